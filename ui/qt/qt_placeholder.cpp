@@ -1,0 +1,2 @@
+// Replaced by the Qt shell.
+namespace fw::qt {}
