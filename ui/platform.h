@@ -48,6 +48,8 @@ public:
     virtual void hide(Form& form) = 0;
     // Opens `menu` (a Menu control) as a context menu at the mouse position.
     virtual void popupMenu(Control& menu) = 0;
+    // Ends the program at once: no further events run.
+    virtual void endProgram() = 0;
     // Lets pending window events run once.
     virtual void doEvents() = 0;
     virtual std::chrono::system_clock::time_point now() = 0;

@@ -45,6 +45,7 @@ public:
     void showModal(ui::Form& form, ui::Form* owner) override;
     void hide(ui::Form& form) override;
     void popupMenu(ui::Control& menu) override;
+    void endProgram() override { calls.push_back("endProgram"); ended = true; }
     void doEvents() override;
     std::chrono::system_clock::time_point now() override { return clock; }
     std::string programFolder() override { return folder; }
@@ -79,6 +80,7 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> calls;  // "showModal frmSettings", "hide frmSettings", "doEvents", ...
     int doEventsCount = 0;
+    bool ended = false;
     std::vector<std::string> openedDocuments;
     std::vector<std::string> startedPrograms;
 };
