@@ -30,6 +30,7 @@ enum class ControlKind {
     Menu,          // a popup menu: caption; its items are controls whose container is the menu
     MenuItem,      // caption, click
     VideoView,     // preview area for one frame
+    ToolBar,       // the skin's toolbar: its buttons are Button controls whose container it is
     Invisible,     // a work list that is never shown (items only)
 };
 

@@ -56,6 +56,8 @@ public:
     // Folder of the executable (language, skin, splash and help files); no trailing separator.
     virtual std::string programFolder() = 0;
     virtual SettingsStore& settings() = 0;
+    // The user's home folder; default output folders are made under it.
+    virtual std::string homeFolder() = 0;
     // A DriveType value for the volume holding `path`.
     virtual int driveType(const std::string& path) = 0;
     virtual bool openDocument(const std::string& path) = 0;

@@ -50,6 +50,7 @@ public:
     std::chrono::system_clock::time_point now() override { return clock; }
     std::string programFolder() override { return folder; }
     ui::SettingsStore& settings() override { return store; }
+    std::string homeFolder() override { return home; }
     int driveType(const std::string& path) override;
     bool openDocument(const std::string& path) override;
     bool startProgram(const std::string& path) override;
@@ -73,6 +74,7 @@ public:
     std::map<std::string, std::string> machineValues;  // "key|value" -> text
     std::chrono::system_clock::time_point clock{};
     std::string folder = "/opt/framewright";
+    std::string home = "/home/user";
     MemorySettingsStore store;
     bool startSucceeds = true;
 
