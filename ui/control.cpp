@@ -210,6 +210,9 @@ void Control::tick() {
 void Control::mouseUp(int button, int x, int y) {
     if (onMouseUp) onMouseUp(button, x, y);
 }
+void Control::dropFiles(const std::vector<std::string>& paths) {
+    if (onDropFiles) onDropFiles(paths);
+}
 
 int Control::subscribe(Observer observer) {
     observers_.emplace_back(nextObserverId_, std::move(observer));

@@ -158,10 +158,13 @@ public:
     Handler onTick;
     Handler onDoubleClick;
     MouseHandler onMouseUp;
+    // Files dropped from the desktop onto the control, as full local paths in the order given.
+    std::function<void(const std::vector<std::string>&)> onDropFiles;
     void click();
     void change();
     void tick();
     void mouseUp(int button, int x, int y);
+    void dropFiles(const std::vector<std::string>& paths);
 
     // Observers are told of every property change; the shell subscribes one per widget.
     int subscribe(Observer observer);
