@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "video/video_file.h"
@@ -10,6 +11,11 @@ namespace fw::video {
 // raises VideoError(kErrorImage) with the reason; an existing file is replaced.
 class ImageFile {
 public:
+    ImageFile();
+    ~ImageFile();
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
     void SaveBMP(const Bytes& image, const std::string& path);
     void SaveGIF(const Bytes& image, const std::string& path);  // palette fitted to the picture
     void SaveJPEG(const Bytes& image, const std::string& path);
@@ -21,6 +27,11 @@ public:
     void SaveTGA(const Bytes& image, const std::string& path);
     void SaveRAS(const Bytes& image, const std::string& path);  // Sun raster
     void SaveJ2K(const Bytes& image, const std::string& path);  // JPEG 2000 code stream
+
+private:
+    // Encoders and conversions kept between saves of pictures of equal size.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace fw::video
