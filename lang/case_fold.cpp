@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "lang/text_encoding.h"
+
 namespace fw::lang {
 namespace {
 
@@ -17,19 +19,6 @@ char32_t LowerCodePoint(char32_t c) {
     if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic
     if (c >= 0x400 && c <= 0x40F) return c + 0x50;
     return c;
-}
-
-void Append(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -52,7 +41,7 @@ std::string FoldCase(std::string_view utf8) {
             if (cp < 0x80) {  // an overlong form: not a character of ours, keep the bytes
                 out.append(utf8.substr(i, 2));
             } else {
-                Append(out, LowerCodePoint(cp));
+                AppendUtf8(out, LowerCodePoint(cp));
             }
             i += 2;
         } else {

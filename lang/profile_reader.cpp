@@ -1,9 +1,9 @@
 #include "lang/profile_reader.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 

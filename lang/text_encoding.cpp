@@ -3,9 +3,8 @@
 #include <cstdint>
 
 namespace fw::lang {
-namespace {
 
-void AppendCodePoint(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -22,6 +21,8 @@ void AppendCodePoint(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 // Length of the valid UTF-8 sequence at `pos`, or 0 when the bytes there are not one (overlong
 // forms, surrogates and values above U+10FFFF count as invalid).
@@ -73,7 +74,7 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
             }
         }
         if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone surrogate
-        AppendCodePoint(out, cp);
+        AppendUtf8(out, cp);
     }
     return out;
 }
@@ -95,7 +96,7 @@ std::string DecodeTextFile(std::string_view bytes) {
     while (pos < bytes.size()) {
         const std::size_t length = ValidSequenceLength(bytes, pos);
         if (length == 0) {
-            AppendCodePoint(out, static_cast<std::uint8_t>(bytes[pos]));
+            AppendUtf8(out, static_cast<std::uint8_t>(bytes[pos]));
             ++pos;
         } else {
             out.append(bytes.substr(pos, length));

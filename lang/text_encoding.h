@@ -11,6 +11,9 @@ namespace fw::lang {
 // sequence is taken as a Latin-1 character, so files saved in an 8-bit code page stay readable.
 std::string DecodeTextFile(std::string_view bytes);
 
+// Appends one character (code point) to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharacterCount(std::string_view utf8);
 

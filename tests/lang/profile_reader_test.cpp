@@ -33,6 +33,12 @@ TEST(ProfileReader, FollowsTheFormatRules) {
     const FormatCase cases[] = {
         {"names ignore case, blanks around key and value dropped",
          "[FRMSETTINGS]\r\n   1007   =   &Ok now  \r\n", "frmSettings", "1007", "&Ok now"},
+        {"accented section names ignore case", "[FRAN\xC3\x87" "AIS]\nk=v\n",
+         "fran\xC3\xA7"
+         "ais",
+         "k", "v"},
+        {"Cyrillic and Greek names ignore case", "[\xD0\xA0\xD0\xA3\xD0\xA1]\n\xCE\xA9=v\n",
+         "\xD1\x80\xD1\x83\xD1\x81", "\xCF\x89", "v"},
         {"key name ignores case", "[s]\nOutPath=x\n", "S", "OUTPATH", "x"},
         {"blanks inside a section header", "[  frmMain  ]\n1=a\n", "frmMain", "1", "a"},
         {"text after the closing bracket", "[s] ; note\nk=v\n", "s", "k", "v"},
