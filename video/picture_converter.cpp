@@ -1,0 +1,109 @@
+#include "video/picture_converter.h"
+
+#include <tuple>
+
+#include "video/ffmpeg_ptr.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+namespace fw::video {
+
+namespace {
+
+bool isFullRangeFormat(AVPixelFormat format) {
+    switch (format) {
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ411P:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Full range for the JPEG-style formats and when the frame says so; limited otherwise, as the
+// decoders of the supported sources leave the range unspecified for studio-range video.
+// RGB and paletted pictures have no range of their own.
+int rangeOf(AVPixelFormat format, int colorRange) {
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    if (desc && (desc->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL))) return 0;
+    return isFullRangeFormat(format) || colorRange == AVCOL_RANGE_JPEG ? 1 : 0;
+}
+
+int matrixOf(int colorSpace) {
+    switch (colorSpace) {
+        case AVCOL_SPC_BT709:
+            return SWS_CS_ITU709;
+        case AVCOL_SPC_FCC:
+            return SWS_CS_FCC;
+        case AVCOL_SPC_SMPTE240M:
+            return SWS_CS_SMPTE240M;
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL:
+            return SWS_CS_BT2020;
+        default:
+            return SWS_CS_ITU601;
+    }
+}
+
+}  // namespace
+
+struct PictureConverter::State {
+    using Key = std::tuple<int, int, int, int, int, int>;
+    Key key{-1, -1, -1, -1, -1, -1};
+    SwsPtr sws;
+    FramePtr target;
+};
+
+PictureConverter::PictureConverter() : state_(std::make_unique<State>()) {}
+PictureConverter::~PictureConverter() = default;
+
+AVFrame& PictureConverter::convert(const PictureView& picture, int pixelFormat,
+                                   std::uint32_t errorNumber) {
+    const auto source = static_cast<AVPixelFormat>(picture.pixelFormat);
+    const auto target = static_cast<AVPixelFormat>(pixelFormat);
+    State& s = *state_;
+    const State::Key key{picture.width, picture.height,     picture.pixelFormat,
+                         pixelFormat,   picture.colorRange, picture.colorSpace};
+    if (key != s.key || !s.sws) {
+        s.key = {-1, -1, -1, -1, -1, -1};
+        if (!sws_isSupportedInput(source) || !sws_isSupportedOutput(target))
+            throw VideoError(errorNumber, "The picture's pixel format cannot be converted");
+        s.sws.reset(sws_getContext(picture.width, picture.height, source, picture.width,
+                                   picture.height, target, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!s.sws) throw VideoError(errorNumber, "The picture cannot be converted");
+        const int* matrix = sws_getCoefficients(matrixOf(picture.colorSpace));
+        sws_setColorspaceDetails(s.sws.get(), matrix, rangeOf(source, picture.colorRange), matrix,
+                                 rangeOf(target, AVCOL_RANGE_UNSPECIFIED), 0, 1 << 16, 1 << 16);
+        s.target = makeFrame();
+        if (!s.target) throw VideoError(errorNumber, "Out of memory");
+        s.key = key;
+    }
+
+    // An encoder may still hold a reference to the last picture: never write under it, take a
+    // fresh buffer instead (its old contents are not needed).
+    AVFrame& frame = *s.target;
+    if (!frame.buf[0] || !av_frame_is_writable(&frame)) {
+        av_frame_unref(&frame);
+        frame.format = target;
+        frame.width = picture.width;
+        frame.height = picture.height;
+        const int ret = av_frame_get_buffer(&frame, 0);
+        if (ret < 0) {
+            s.key = {-1, -1, -1, -1, -1, -1};
+            throw VideoError(errorNumber, "Out of memory: " + ffmpegReason(ret));
+        }
+    }
+    frame.color_range = isFullRangeFormat(target) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_UNSPECIFIED;
+    const int ret = sws_scale(s.sws.get(), picture.data, picture.linesize, 0, picture.height,
+                              frame.data, frame.linesize);
+    if (ret < 0)
+        throw VideoError(errorNumber, "The picture cannot be converted: " + ffmpegReason(ret));
+    return frame;
+}
+
+}  // namespace fw::video
