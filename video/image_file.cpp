@@ -1,5 +1,6 @@
 #include "video/image_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,7 @@
 #include "video/picture_converter.h"
 
 extern "C" {
-#include <libavutil/opt.h>
+#include <libavutil/cpu.h>
 }
 
 namespace fw::video {
@@ -164,14 +165,21 @@ void ImageFile::SaveRAS(const Bytes& image, const std::string& path) {
 // A raw code stream (it starts with the SOC marker), not the boxed JP2 file format that both
 // encoders write by default.
 void ImageFile::SaveJ2K(const Bytes& image, const std::string& path) {
-    const char* encoder = avcodec_find_encoder_by_name("libopenjpeg") ? "libopenjpeg" : "jpeg2000";
-    AVDictionary* raw = nullptr;
-    av_dict_set(&raw, "format", "j2k", 0);
+    const bool openjpeg = avcodec_find_encoder_by_name("libopenjpeg") != nullptr;
+    AVDictionary* options = nullptr;
     struct Free {
         AVDictionary*& d;
         ~Free() { av_dict_free(&d); }
-    } free{raw};
-    state_->save(image, path, encoder, AV_PIX_FMT_RGB24, &raw);
+    } free{options};
+    av_dict_set(&options, "format", "j2k", 0);
+    if (openjpeg) {
+        // Each resolution level halves the picture; small pictures cannot take the default six.
+        const PictureView picture = viewPicture(image);
+        int levels = 1;
+        while (levels < 6 && (std::min(picture.width, picture.height) >> levels) > 0) ++levels;
+        av_dict_set_int(&options, "numresolution", levels, 0);
+    }
+    state_->save(image, path, openjpeg ? "libopenjpeg" : "jpeg2000", AV_PIX_FMT_RGB24, &options);
 }
 
 void ImageFile::SaveJPEG(const Bytes& image, const std::string& path) {
@@ -188,15 +196,15 @@ void ImageFile::SaveJPEG(const Bytes& image, const std::string& path) {
     if (!s.jpeg || s.jpegWidth != picture.width || s.jpegHeight != picture.height ||
         s.jpegFormat != format) {
         s.jpeg.reset();
-        s.jpeg = openEncoder(codec, picture.width, picture.height, format, nullptr,
-                             [](AVCodecContext& c) {
-                                 c.color_range = AVCOL_RANGE_JPEG;
-                                 c.flags |= AV_CODEC_FLAG_QSCALE;
-                                 c.global_quality = FF_QP2LAMBDA * kJpegQuality;
-                                 // Slices in parallel: frame threads would hold pictures back.
-                                 c.thread_type = FF_THREAD_SLICE;
-                                 c.thread_count = 0;
-                             });
+        s.jpeg = openEncoder(
+            codec, picture.width, picture.height, format, nullptr, [](AVCodecContext& c) {
+                c.color_range = AVCOL_RANGE_JPEG;
+                c.flags |= AV_CODEC_FLAG_QSCALE;
+                c.global_quality = FF_QP2LAMBDA * kJpegQuality;
+                // Slices in parallel: frame threads would hold pictures back.
+                c.thread_type = FF_THREAD_SLICE;
+                c.thread_count = std::clamp(std::min(av_cpu_count(), (c.height + 15) / 16), 1, 16);
+            });
         s.jpegWidth = picture.width;
         s.jpegHeight = picture.height;
         s.jpegFormat = format;

@@ -5,6 +5,7 @@
 #include "video/ffmpeg_ptr.h"
 
 extern "C" {
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -50,6 +51,25 @@ int matrixOf(int colorSpace) {
     }
 }
 
+// swscale warns about the full-range formats: it converts the plain layout with the range told
+// explicitly instead.
+AVPixelFormat plainLayout(AVPixelFormat format) {
+    switch (format) {
+        case AV_PIX_FMT_YUVJ420P:
+            return AV_PIX_FMT_YUV420P;
+        case AV_PIX_FMT_YUVJ422P:
+            return AV_PIX_FMT_YUV422P;
+        case AV_PIX_FMT_YUVJ444P:
+            return AV_PIX_FMT_YUV444P;
+        case AV_PIX_FMT_YUVJ440P:
+            return AV_PIX_FMT_YUV440P;
+        case AV_PIX_FMT_YUVJ411P:
+            return AV_PIX_FMT_YUV411P;
+        default:
+            return format;
+    }
+}
+
 }  // namespace
 
 struct PictureConverter::State {
@@ -73,11 +93,26 @@ AVFrame& PictureConverter::convert(const PictureView& picture, int pixelFormat,
         s.key = {-1, -1, -1, -1, -1, -1};
         if (!sws_isSupportedInput(source) || !sws_isSupportedOutput(target))
             throw VideoError(errorNumber, "The picture's pixel format cannot be converted");
-        s.sws.reset(sws_getContext(picture.width, picture.height, source, picture.width,
-                                   picture.height, target, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!s.sws) throw VideoError(errorNumber, "The picture cannot be converted");
+        // The ranges are set before the context is initialised: a same-layout conversion
+        // otherwise becomes a plain copy that ignores a later change of range.
+        s.sws.reset(sws_alloc_context());
+        if (!s.sws) throw VideoError(errorNumber, "Out of memory");
+        SwsContext* sws = s.sws.get();
+        av_opt_set_int(sws, "srcw", picture.width, 0);
+        av_opt_set_int(sws, "srch", picture.height, 0);
+        av_opt_set_int(sws, "src_format", plainLayout(source), 0);
+        av_opt_set_int(sws, "dstw", picture.width, 0);
+        av_opt_set_int(sws, "dsth", picture.height, 0);
+        av_opt_set_int(sws, "dst_format", plainLayout(target), 0);
+        av_opt_set_int(sws, "sws_flags", SWS_BICUBIC, 0);
+        av_opt_set_int(sws, "src_range", rangeOf(source, picture.colorRange), 0);
+        av_opt_set_int(sws, "dst_range", rangeOf(target, AVCOL_RANGE_UNSPECIFIED), 0);
+        if (sws_init_context(sws, nullptr, nullptr) < 0) {
+            s.sws.reset();
+            throw VideoError(errorNumber, "The picture cannot be converted");
+        }
         const int* matrix = sws_getCoefficients(matrixOf(picture.colorSpace));
-        sws_setColorspaceDetails(s.sws.get(), matrix, rangeOf(source, picture.colorRange), matrix,
+        sws_setColorspaceDetails(sws, matrix, rangeOf(source, picture.colorRange), matrix,
                                  rangeOf(target, AVCOL_RANGE_UNSPECIFIED), 0, 1 << 16, 1 << 16);
         s.target = makeFrame();
         if (!s.target) throw VideoError(errorNumber, "Out of memory");
