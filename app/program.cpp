@@ -1,0 +1,47 @@
+#include "app/program.h"
+
+#include <utility>
+
+namespace fw::app {
+
+Program::Program(ui::Platform& platform, VideoFactory makeVideoFile)
+    : platform_(platform), makeVideoFile_(std::move(makeVideoFile)) {
+    frmMain_ = std::make_unique<FrmMain>(*this);
+    convert::FrmSettings::Hooks hooks;
+    hooks.loadSettings = [this] { LoadSettings(); };
+    hooks.saveSettings = [this] { SaveSettings(); };
+    hooks.applyLanguageFile = [this](ui::Form& form) {
+        lang::ApplyLanguageFile(form, LanguagePath(), language);
+    };
+    frmSettings_ = std::make_unique<convert::FrmSettings>(platform_, settings, std::move(hooks));
+}
+
+Program::~Program() = default;
+
+std::string Program::LanguagePath() {
+    return lang::LanguageFilePath(platform_.programFolder(), language.LanguageFile);
+}
+
+convert::FrmSettings& Program::frmSettings() {
+    if (!frmSettings_->loaded()) frmSettings_->Form_Load();
+    return *frmSettings_;
+}
+
+void Program::LoadSettings() {
+    app::LoadSettings(platform_.settings(), settings);
+    // Only the first load of the run shows the stored folder. A later load (after the settings
+    // window was closed with its close box, or after its OK, which has just saved the box) must
+    // not replace a folder the user typed since.
+    if (!outPathLoaded_) {
+        frmMain_->txtOutPath.setText(LoadOutPath(platform_.settings(), DefaultOutPath(platform_)));
+        outPathLoaded_ = true;
+    }
+}
+
+void Program::SaveSettings() {
+    SettingsTexts texts = frmSettings().texts();
+    texts.outPath = frmMain_->txtOutPath.text();
+    app::SaveSettings(platform_.settings(), texts);
+}
+
+}  // namespace fw::app

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/frm_main.h"
+#include "app/settings_store.h"
+#include "convert/frm_settings.h"
+#include "lang/language.h"
+#include "ui/platform.h"
+#include "video/video_file.h"
+
+namespace fw::app {
+
+// The program-wide state and windows: the platform, the language choice, the conversion settings,
+// the way video-file objects are made, and the windows. The main window is the start object:
+// frmMain().Form_Load() starts the program, its Form_QueryUnload() ends it.
+class Program {
+  public:
+    using VideoFactory = std::function<std::unique_ptr<video::VideoFile>()>;
+
+    // The title of every message box that gives none.
+    static constexpr const char* kAppTitle = "KVL Framewright&Decompiler";
+
+    // Makes real video-file objects of the component.
+    explicit Program(ui::Platform& platform);
+    Program(ui::Platform& platform, VideoFactory makeVideoFile);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    ui::Platform& platform() { return platform_; }
+    std::unique_ptr<video::VideoFile> MakeVideoFile() { return makeVideoFile_(); }
+
+    lang::LanguageState language;
+    ConversionSettings settings;
+    std::string appTitle;  // set by the main window's start-up
+
+    // Path of the chosen language file.
+    std::string LanguagePath();
+    // The windows. Referring to frmSettings loads it when it is not loaded (its load reads the
+    // settings), as any use of an unloaded window does.
+    FrmMain& frmMain() { return *frmMain_; }
+    convert::FrmSettings& frmSettings();
+    // The window as it is, loaded or not; for the shell, which binds widgets once.
+    convert::FrmSettings& frmSettingsModel() { return *frmSettings_; }
+
+    // modSettings: read the record (and, at the first load of the run, the output folder) from
+    // the store; write the settings window's controls and the output folder to it.
+    void LoadSettings();
+    void SaveSettings();
+
+  private:
+    ui::Platform& platform_;
+    VideoFactory makeVideoFile_;
+    bool outPathLoaded_ = false;
+    std::unique_ptr<FrmMain> frmMain_;
+    std::unique_ptr<convert::FrmSettings> frmSettings_;
+};
+
+}  // namespace fw::app

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "ui/platform.h"
+
+namespace fw::shell {
+
+// The start-up splash picture: shown before the long start-up work, closed when it is done.
+// Not drawn yet; start-up calls these at their places in the order.
+void ShowSplash(ui::Platform& platform, const std::string& splashFile);
+void CloseSplash(ui::Platform& platform);
+
+}  // namespace fw::shell
