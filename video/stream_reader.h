@@ -1,0 +1,38 @@
+#pragma once
+
+// Reads one stream of a file, decoded: its own demuxer (the other streams are skipped), its own
+// decoder. The video and the audio of an open file each have one, so that either can be read or
+// seeked without holding the other's packets.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct AVFrame;
+
+namespace fw::video {
+
+class StreamReader {
+  public:
+    // Opens the file for stream `streamIndex`; raises VideoError(kErrorCannotOpen) on failure.
+    StreamReader(const std::string& path, int streamIndex, bool codecThreads);
+    ~StreamReader();
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
+
+    // The next decoded frame, owned by the reader until the next call; nullptr at the end of the
+    // stream. Packets that fail to decode are skipped.
+    const AVFrame* next();
+    // Moves the demuxer to the last key packet at or before `timestamp` (in the stream's time
+    // base) and clears the decoder; with startOnKey, packets before the next key packet are
+    // skipped. False when the file cannot seek there.
+    bool seek(std::int64_t timestamp, bool startOnKey);
+    // Starts again from the first packet of the file.
+    void rewind();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace fw::video
