@@ -1,6 +1,7 @@
 #include "ui/control.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace fw::ui {
@@ -152,6 +153,21 @@ void Control::setValue(int value) {
     value_ = value;
     notify(Property::Value);
     if (kind_ == ControlKind::Slider || kind_ == ControlKind::UpDown) change();
+}
+
+void Control::spin(int direction) {
+    int current = value_;
+    if (buddy_ != nullptr) {
+        const std::string shown = buddy_->text();
+        char* end = nullptr;
+        const long number = std::strtol(shown.c_str(), &end, 10);
+        if (end != shown.c_str()) {
+            current = static_cast<int>(std::clamp<long>(number, minimum_, maximum_));
+        }
+    }
+    const int next = std::clamp(current + direction * smallStep_, minimum_, maximum_);
+    if (buddy_ != nullptr) buddy_->setText(std::to_string(next));
+    setValue(next);
 }
 
 void Control::setRange(int minimum, int maximum) {

@@ -122,6 +122,10 @@ public:
     void setSteps(int small, int large);
     Control* buddy() const { return buddy_; }  // up-downs step this text box
     void setBuddy(Control* box) { buddy_ = box; }
+    // Up-downs: the user pressed an arrow (+1 up, -1 down). Steps by smallStep from the whole
+    // number the buddy shows (the value when it shows none), within the range, and writes the
+    // result into the buddy before the value changes, as the designed-for spinner did.
+    void spin(int direction);
 
     // Status bars: panel texts, 1-based in the handlers' words, 0-based here.
     const std::vector<std::string>& panels() const { return panels_; }

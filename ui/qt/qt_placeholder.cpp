@@ -1,2 +1,0 @@
-// Replaced by the Qt shell.
-namespace fw::qt {}
