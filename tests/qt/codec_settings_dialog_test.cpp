@@ -1,0 +1,60 @@
+#include "ui/qt/codec_settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+
+using fw::qt::CodecSettingsDialog;
+using fw::video::CodecSettings;
+
+TEST(CodecSettingsDialog, OffersWhatTheCodecHasAndReturnsTheEdits) {
+    CodecSettings both{"MPEG-4", true, 60, true, 1800, false, true, 0};
+    CodecSettingsDialog dialog(both);
+    ASSERT_NE(dialog.qualityChoice(), nullptr);
+    EXPECT_TRUE(dialog.qualityChoice()->isChecked());
+    EXPECT_FALSE(dialog.bitRateBox()->isEnabled());
+    dialog.bitRateChoice()->setChecked(true);
+    EXPECT_TRUE(dialog.bitRateBox()->isEnabled());
+    EXPECT_FALSE(dialog.qualitySlider()->isEnabled());
+    dialog.bitRateBox()->setValue(2500);
+    dialog.keyFrameBox()->setValue(12);
+    const auto edited = dialog.settings();
+    EXPECT_TRUE(edited.useBitRate);
+    EXPECT_EQ(edited.bitRateKbps, 2500);
+    EXPECT_EQ(edited.quality, 60);
+    EXPECT_EQ(edited.keyFrameInterval, 12);
+    EXPECT_EQ(edited.codecName, "MPEG-4");
+
+    CodecSettings qualityOnly{"MJPEG", true, 150, false, 0, true, false, 0};
+    CodecSettingsDialog only(qualityOnly);
+    EXPECT_EQ(only.qualityChoice(), nullptr);
+    EXPECT_EQ(only.bitRateBox(), nullptr);
+    EXPECT_EQ(only.keyFrameBox(), nullptr);
+    EXPECT_EQ(only.qualitySlider()->value(), 100);  // kept inside 1..100
+    EXPECT_FALSE(only.settings().useBitRate);       // quality is all it has
+}
+
+TEST(CodecSettingsDialog, CancelLeavesTheSettingsAndOkTakesTheEdits) {
+    CodecSettings settings{"MPEG-4", true, 60, false, 0, false, true, 0};
+    const auto run = [&](bool accept) {
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = qobject_cast<CodecSettingsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->qualitySlider()->setValue(90);
+            if (accept) {
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        return fw::qt::editCodecSettings(settings);
+    };
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(settings.quality, 60);
+    EXPECT_TRUE(run(true));
+    EXPECT_EQ(settings.quality, 90);
+}
