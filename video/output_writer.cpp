@@ -1,5 +1,6 @@
 #include "video/output_writer.h"
 
+#include <cstring>
 #include <optional>
 
 #include "video/audio_encoder.h"
@@ -80,6 +81,12 @@ void OutputWriter::State::addStream(const AVCodecContext& encoder, AVStream*& st
                          "The streams of \"" + path + "\" cannot be set up: " + ffmpegReason(result));
     }
     stream->time_base = encoder.time_base;
+    // The encoder's buffer model and the like, which muxers such as MPEG's size themselves by.
+    for (int i = 0; i < encoder.nb_coded_side_data; ++i) {
+        const AVPacketSideData& data = encoder.coded_side_data[i];
+        std::uint8_t* copy = av_stream_new_side_data(stream, data.type, data.size);
+        if (copy) std::memcpy(copy, data.data, data.size);
+    }
     if (encoder.codec_type == AVMEDIA_TYPE_VIDEO) {
         stream->avg_frame_rate = encoder.framerate;
         stream->r_frame_rate = encoder.framerate;

@@ -73,6 +73,7 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     c->thread_count = 0;
     if (settings.keyFrameInterval > 0) c->gop_size = settings.keyFrameInterval;
     if (settings.bitRate > 0) c->bit_rate = settings.bitRate;
+    if (settings.bufferBits > 0) c->rc_buffer_size = settings.bufferBits;
     if (settings.qscale > 0) {
         c->flags |= AV_CODEC_FLAG_QSCALE;
         c->global_quality = FF_QP2LAMBDA * settings.qscale;
@@ -108,22 +109,22 @@ FramePtr VideoEncoder::State::convert(const FrameView& view) {
         throw VideoError(kErrorEncode, "The video frame cannot be prepared: " + ffmpegReason(result));
     }
     const FrameHeader& h = view.header;
-    const auto srcFormat = static_cast<AVPixelFormat>(h.pixelFormat);
-    if (h.width == c.width && h.height == c.height && srcFormat == c.pix_fmt) {
+    const auto format = static_cast<AVPixelFormat>(h.pixelFormat);
+    if (h.width == c.width && h.height == c.height && format == c.pix_fmt) {
         av_image_copy(out->data, out->linesize, const_cast<const std::uint8_t**>(view.data),
                       view.linesize, c.pix_fmt, c.width, c.height);
         return out;
     }
     if (!scaler || h.width != srcWidth || h.height != srcHeight || h.pixelFormat != srcFormat ||
         h.colorRange != srcRange || h.colorSpace != srcSpace) {
-        scaler.reset(sws_getContext(h.width, h.height, srcFormat, c.width, c.height, c.pix_fmt,
+        scaler.reset(sws_getContext(h.width, h.height, format, c.width, c.height, c.pix_fmt,
                                     SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!scaler) {
             throw VideoError(kErrorEncode, "The video frame cannot be scaled to " +
                                                std::to_string(c.width) + " x " +
                                                std::to_string(c.height));
         }
-        const bool srcFull = h.colorRange == AVCOL_RANGE_JPEG || isFullRange(srcFormat);
+        const bool srcFull = h.colorRange == AVCOL_RANGE_JPEG || isFullRange(format);
         const bool dstFull = isFullRange(c.pix_fmt);
         // Unknown matrices fall back to the default one inside swscale.
         const int space = h.colorSpace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : h.colorSpace;

@@ -1,0 +1,34 @@
+#pragma once
+
+// Buffers made by hand and facts read back with ffprobe, for the output role's tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "video/video_file.h"
+
+namespace fw::test {
+
+// A planar 4:2:0 frame of the given (even) size, filled with one shade, at `positionMs`.
+video::Bytes syntheticFrame(int width, int height, std::int64_t positionMs, int shade = 128);
+// `ms` milliseconds of a 440 Hz tone as an audio block starting at `positionMs`.
+video::Bytes toneBlock(int sampleRate, int channels, std::int64_t positionMs, int ms);
+
+// What ffprobe finds in the packets of the first stream of a kind ("v" or "a").
+struct StreamSpan {
+    int packets = 0;
+    int keyFrames = 0;
+    double start = 0;  // seconds
+    double end = 0;    // time after the last packet
+    double length() const { return end - start; }
+};
+StreamSpan streamSpan(const std::string& path, const std::string& kind);
+
+// The frame rate ffprobe reports for the first video stream, as num/den text.
+std::string videoFrameRate(const std::string& path);
+
+// The first bytes of a file.
+std::vector<std::uint8_t> fileStart(const std::string& path, std::size_t count);
+
+}  // namespace fw::test
