@@ -23,7 +23,6 @@ struct VideoEncoderSettings {
     int qscale = 0;              // 2..31 fixed quantiser; 0: none
     double crf = -1;             // constant rate factor for H.264; < 0: none
     int keyFrameInterval = 0;    // 0: the encoder's default
-    int bufferBits = 0;          // decoder buffer the rate control keeps to; 0: default
     int jpegQuality = 0;         // Motion JPEG quality 1..100; 0: the encoder's default
     bool globalHeader = false;
 };

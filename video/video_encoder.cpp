@@ -73,7 +73,6 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     c->thread_count = 0;
     if (settings.keyFrameInterval > 0) c->gop_size = settings.keyFrameInterval;
     if (settings.bitRate > 0) c->bit_rate = settings.bitRate;
-    if (settings.bufferBits > 0) c->rc_buffer_size = settings.bufferBits;
     if (settings.qscale > 0) {
         c->flags |= AV_CODEC_FLAG_QSCALE;
         c->global_quality = FF_QP2LAMBDA * settings.qscale;

@@ -347,8 +347,6 @@ OutputSettings VideoFile::Output::plan(const std::string& path, int outputType) 
                                        2);
                 const int kbps = mpegKbps > 0 ? mpegKbps : (mpegVersion == 2 ? 2376 : 1150);
                 plan.video->bitRate = static_cast<std::int64_t>(kbps) * 1000;
-                // The largest buffer main-profile players must have (224 KiB).
-                plan.video->bufferBits = 1835008;
             }
             if (hasAudio()) {
                 AudioEncoderSettings a;
