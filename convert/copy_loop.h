@@ -19,9 +19,9 @@ struct CopyOptions {
 
 // What the loop asks of its window at its fixed points. Every member may be left empty.
 struct CopyHooks {
-    std::function<bool()> stopRequested;      // polled at the start and the end of every step
+    std::function<bool()> stopRequested;        // polled at the start and the end of every step
     std::function<void(int percent)> progress;  // the progress bar, 0..100, once per step
-    std::function<void()> doEvents;           // lets pending window events run, once per step
+    std::function<void()> doEvents;             // lets pending window events run, once per step
 };
 
 enum class CopyEnd {

@@ -59,11 +59,11 @@ AVSampleFormat pickFormat(const AVCodec& codec) {
 
 struct AudioEncoder::State {
     CodecContextPtr encoder;
-    int frameSize = 0;       // samples per encoded frame
+    int frameSize = 0;        // samples per encoded frame
     bool wholeFrames = true;  // the last frame must be padded to frameSize
     SwrPtr resampler;
     int inRate = 0, inChannels = 0;
-    std::int64_t fedIn = 0;   // input samples (at inRate) placed so far, silence included
+    std::int64_t fedIn = 0;    // input samples (at inRate) placed so far, silence included
     std::int64_t encoded = 0;  // samples handed to the encoder, its time stamps
     AudioFifoPtr fifo;
     FramePtr converted;  // scratch for the resampler's output
@@ -96,15 +96,17 @@ AudioEncoder::AudioEncoder(const AudioEncoderSettings& settings) : state_(new St
     }
     const bool variable = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
     s.frameSize = (c->frame_size > 0 && !variable) ? c->frame_size : kChunkSamples;
-    s.wholeFrames = c->frame_size > 0 && !variable &&
-                    !(codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
+    s.wholeFrames =
+        c->frame_size > 0 && !variable && !(codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
     s.fifo.reset(av_audio_fifo_alloc(c->sample_fmt, c->ch_layout.nb_channels, s.frameSize * 2));
     if (!s.fifo) throw VideoError(kErrorCannotCreate, "Out of memory preparing the audio encoder");
 }
 
 AudioEncoder::~AudioEncoder() = default;
 
-const AVCodecContext& AudioEncoder::context() const { return *state_->encoder; }
+const AVCodecContext& AudioEncoder::context() const {
+    return *state_->encoder;
+}
 
 void AudioEncoder::State::setInput(int rate, int channels) {
     if (resampler) {
@@ -115,9 +117,9 @@ void AudioEncoder::State::setInput(int rate, int channels) {
     AVChannelLayout inLayout{};
     av_channel_layout_default(&inLayout, channels);
     SwrContext* raw = nullptr;
-    int result = swr_alloc_set_opts2(&raw, &encoder->ch_layout, encoder->sample_fmt,
-                                     encoder->sample_rate, &inLayout, AV_SAMPLE_FMT_S16, rate, 0,
-                                     nullptr);
+    int result =
+        swr_alloc_set_opts2(&raw, &encoder->ch_layout, encoder->sample_fmt, encoder->sample_rate,
+                            &inLayout, AV_SAMPLE_FMT_S16, rate, 0, nullptr);
     resampler.reset(raw);
     av_channel_layout_uninit(&inLayout);
     if (result >= 0) result = swr_init(resampler.get());
@@ -143,8 +145,8 @@ void AudioEncoder::State::resample(const std::uint8_t* samples, int count) {
         }
     }
     const std::uint8_t* in[1] = {samples};
-    const int made = swr_convert(resampler.get(), converted->data, capacity,
-                                 samples ? in : nullptr, count);
+    const int made =
+        swr_convert(resampler.get(), converted->data, capacity, samples ? in : nullptr, count);
     if (made < 0) {
         throw VideoError(kErrorEncode, "The audio cannot be resampled: " + ffmpegReason(made));
     }
@@ -188,8 +190,8 @@ void AudioEncoder::write(const AudioView& block, std::int64_t timeMs, const Pack
     if (!s.resampler || h.sampleRate != s.inRate || h.channels != s.inChannels) {
         s.setInput(h.sampleRate, h.channels);
     }
-    const std::int64_t expected = static_cast<std::int64_t>(
-        std::llround(static_cast<double>(timeMs) * s.inRate / 1000.0));
+    const std::int64_t expected =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(timeMs) * s.inRate / 1000.0));
     const std::int64_t tolerance = static_cast<std::int64_t>(s.inRate) * kToleranceMs / 1000;
     const std::size_t frameBytes = static_cast<std::size_t>(h.channels) * sizeof(std::int16_t);
     const auto* samples = reinterpret_cast<const std::uint8_t*>(block.samples);
@@ -200,8 +202,8 @@ void AudioEncoder::write(const AudioView& block, std::int64_t timeMs, const Pack
         std::vector<std::uint8_t> silence(static_cast<std::size_t>(s.inRate) * frameBytes / 10);
         std::int64_t missing = expected - s.fedIn;
         while (missing > 0) {
-            const int n = static_cast<int>(
-                std::min<std::int64_t>(missing, static_cast<std::int64_t>(silence.size() / frameBytes)));
+            const int n = static_cast<int>(std::min<std::int64_t>(
+                missing, static_cast<std::int64_t>(silence.size() / frameBytes)));
             s.resample(silence.data(), n);
             missing -= n;
             s.drain(sink, false);

@@ -14,7 +14,7 @@ namespace fw::video {
 // placed by their time: a gap is filled with silence and an overlap dropped, so the track stays
 // as long as the time it covers.
 class AudioEncoder {
-public:
+  public:
     explicit AudioEncoder(const AudioEncoderSettings& settings);  // raises kErrorCannotCreate
     ~AudioEncoder();
     AudioEncoder(const AudioEncoder&) = delete;
@@ -27,7 +27,7 @@ public:
     // frames) and drains the encoder; no write may follow.
     void finish(const PacketSink& sink);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

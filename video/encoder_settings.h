@@ -18,12 +18,12 @@ struct VideoEncoderSettings {
     int height = 0;
     int rateNum = 25;  // output frame rate
     int rateDen = 1;
-    std::string pixelFormat;     // empty: the encoder's first
-    std::int64_t bitRate = 0;    // bit/s; 0: none asked for
-    int qscale = 0;              // 2..31 fixed quantiser; 0: none
-    double crf = -1;             // constant rate factor for H.264; < 0: none
-    int keyFrameInterval = 0;    // 0: the encoder's default
-    int jpegQuality = 0;         // Motion JPEG quality 1..100; 0: the encoder's default
+    std::string pixelFormat;   // empty: the encoder's first
+    std::int64_t bitRate = 0;  // bit/s; 0: none asked for
+    int qscale = 0;            // 2..31 fixed quantiser; 0: none
+    double crf = -1;           // constant rate factor for H.264; < 0: none
+    int keyFrameInterval = 0;  // 0: the encoder's default
+    int jpegQuality = 0;       // Motion JPEG quality 1..100; 0: the encoder's default
     bool globalHeader = false;
 };
 

@@ -8,9 +8,9 @@
 namespace fw::video {
 
 struct AviVideoCodec {
-    std::string encoder;   // FFmpeg encoder name
-    std::string userName;  // shown in the codec list
-    int sizeMultiple;      // frame width and height must be multiples of this
+    std::string encoder;      // FFmpeg encoder name
+    std::string userName;     // shown in the codec list
+    int sizeMultiple;         // frame width and height must be multiples of this
     std::string pixelFormat;  // empty: the encoder's first format
     bool hasQuality;
     bool hasBitRate;

@@ -19,7 +19,7 @@ struct OutputWriter::State {
     bool wantAudio = true;
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
-    bool started = false;   // streams decided
+    bool started = false;  // streams decided
     bool headerWritten = false;
     bool closed = false;
     std::optional<std::int64_t> originMs;  // time of the first frame or block written
@@ -37,8 +37,8 @@ OutputWriter::OutputWriter(const OutputSettings& settings) : state_(new State) {
     State& s = *state_;
     s.path = settings.path;
     AVFormatContext* raw = nullptr;
-    int result =
-        avformat_alloc_output_context2(&raw, nullptr, settings.muxer.c_str(), settings.path.c_str());
+    int result = avformat_alloc_output_context2(&raw, nullptr, settings.muxer.c_str(),
+                                                settings.path.c_str());
     s.format.reset(raw);
     if (result < 0 || !raw) {
         throw VideoError(kErrorCannotCreate, "The output file \"" + settings.path +
@@ -69,16 +69,20 @@ OutputWriter::~OutputWriter() {
     }
 }
 
-void OutputWriter::includeVideo(bool include) { state_->wantVideo = include; }
-void OutputWriter::includeAudio(bool include) { state_->wantAudio = include; }
+void OutputWriter::includeVideo(bool include) {
+    state_->wantVideo = include;
+}
+void OutputWriter::includeAudio(bool include) {
+    state_->wantAudio = include;
+}
 
 void OutputWriter::State::addStream(const AVCodecContext& encoder, AVStream*& stream) {
     stream = avformat_new_stream(format.get(), nullptr);
     if (!stream) throw VideoError(kErrorEncode, "Out of memory writing \"" + path + "\"");
     const int result = avcodec_parameters_from_context(stream->codecpar, &encoder);
     if (result < 0) {
-        throw VideoError(kErrorEncode,
-                         "The streams of \"" + path + "\" cannot be set up: " + ffmpegReason(result));
+        throw VideoError(kErrorEncode, "The streams of \"" + path +
+                                           "\" cannot be set up: " + ffmpegReason(result));
     }
     stream->time_base = encoder.time_base;
     // The encoder's buffer model and the like, which muxers such as MPEG's size themselves by.
@@ -103,8 +107,8 @@ void OutputWriter::State::start() {
     const int result = avformat_write_header(format.get(), nullptr);
     if (result < 0) {
         videoStream = audioStream = nullptr;
-        throw VideoError(kErrorEncode,
-                         "The header of \"" + path + "\" cannot be written: " + ffmpegReason(result));
+        throw VideoError(kErrorEncode, "The header of \"" + path +
+                                           "\" cannot be written: " + ffmpegReason(result));
     }
     headerWritten = true;
 }
@@ -115,8 +119,7 @@ void OutputWriter::State::writePacket(AVPacket& packet, const AVCodecContext& en
     packet.stream_index = stream.index;
     const int result = av_interleaved_write_frame(format.get(), &packet);
     if (result < 0) {
-        throw VideoError(kErrorEncode,
-                         "Writing \"" + path + "\" failed: " + ffmpegReason(result));
+        throw VideoError(kErrorEncode, "Writing \"" + path + "\" failed: " + ffmpegReason(result));
     }
 }
 

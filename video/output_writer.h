@@ -12,7 +12,7 @@ namespace fw::video {
 // kErrorCannotCreate); the streams and the header are written with the first frame or block, so
 // that streams left out after creation are not in the file.
 class OutputWriter {
-public:
+  public:
     explicit OutputWriter(const OutputSettings& settings);
     ~OutputWriter();  // closes the file if `close` was not called, ignoring failures
     OutputWriter(const OutputWriter&) = delete;
@@ -26,7 +26,7 @@ public:
     // closed. Raises kErrorEncode after closing when something could not be written.
     void close();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

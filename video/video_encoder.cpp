@@ -39,7 +39,7 @@ struct VideoEncoder::State {
     SwsPtr scaler;
     // What the scaler was set up for, so it is rebuilt only when the source changes.
     int srcWidth = 0, srcHeight = 0, srcFormat = -1, srcRange = -1, srcSpace = -1;
-    FramePtr last;  // the frame most recently placed, repeated to fill gaps
+    FramePtr last;              // the frame most recently placed, repeated to fill gaps
     std::int64_t nextSlot = 0;  // frames given to the encoder so far
 
     FramePtr convert(const FrameView& view);
@@ -65,9 +65,9 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     c->time_base = AVRational{settings.rateDen, settings.rateNum};
     c->framerate = AVRational{settings.rateNum, settings.rateDen};
     c->sample_aspect_ratio = AVRational{1, 1};
-    c->pix_fmt = settings.pixelFormat.empty() ? (codec->pix_fmts ? codec->pix_fmts[0]
-                                                                 : AV_PIX_FMT_YUV420P)
-                                              : av_get_pix_fmt(settings.pixelFormat.c_str());
+    c->pix_fmt = settings.pixelFormat.empty()
+                     ? (codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P)
+                     : av_get_pix_fmt(settings.pixelFormat.c_str());
     if (isFullRange(c->pix_fmt)) c->color_range = AVCOL_RANGE_JPEG;
     // Encoders that can split the work use both cores, as the command-line tool does.
     c->thread_count = 0;
@@ -88,12 +88,15 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     if (settings.globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     const int result = avcodec_open2(c, codec, nullptr);
-    if (result < 0) cannotCreate("The video encoder " + settings.encoder + " cannot be opened", result);
+    if (result < 0)
+        cannotCreate("The video encoder " + settings.encoder + " cannot be opened", result);
 }
 
 VideoEncoder::~VideoEncoder() = default;
 
-const AVCodecContext& VideoEncoder::context() const { return *state_->encoder; }
+const AVCodecContext& VideoEncoder::context() const {
+    return *state_->encoder;
+}
 
 FramePtr VideoEncoder::State::convert(const FrameView& view) {
     const AVCodecContext& c = *encoder;
@@ -105,7 +108,8 @@ FramePtr VideoEncoder::State::convert(const FrameView& view) {
     out->color_range = c.color_range;
     int result = av_frame_get_buffer(out.get(), 0);
     if (result < 0) {
-        throw VideoError(kErrorEncode, "The video frame cannot be prepared: " + ffmpegReason(result));
+        throw VideoError(kErrorEncode,
+                         "The video frame cannot be prepared: " + ffmpegReason(result));
     }
     const FrameHeader& h = view.header;
     const auto format = static_cast<AVPixelFormat>(h.pixelFormat);

@@ -14,7 +14,7 @@ namespace fw::video {
 // a frame is placed by its time, so frames are dropped or the previous one repeated to keep the
 // video in step with the clock.
 class VideoEncoder {
-public:
+  public:
     explicit VideoEncoder(const VideoEncoderSettings& settings);  // raises kErrorCannotCreate
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
@@ -26,7 +26,7 @@ public:
     // Drains the encoder; no write may follow.
     void finish(const PacketSink& sink);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -54,8 +54,8 @@ int fitSize(int value, int multiple) {
 
 AVRational toRational(double fps) {
     // Rates shown rounded ("23.97", "29.97") stand for the exact NTSC rates.
-    for (const AVRational ntsc : {AVRational{24000, 1001}, AVRational{30000, 1001},
-                                  AVRational{60000, 1001}}) {
+    for (const AVRational ntsc :
+         {AVRational{24000, 1001}, AVRational{30000, 1001}, AVRational{60000, 1001}}) {
         if (std::abs(fps - av_q2d(ntsc)) < 0.01) return ntsc;
     }
     return av_d2q(fps, 1000);
@@ -116,7 +116,9 @@ struct VideoFile::Output {
     bool hasAudio() const { return sourceRate > 0 && sourceChannels > 0; }
 };
 
-void VideoFile::OutputDeleter::operator()(Output* output) const { delete output; }
+void VideoFile::OutputDeleter::operator()(Output* output) const {
+    delete output;
+}
 
 VideoFile::Output& VideoFile::output() {
     if (!out_) out_.reset(new Output);
@@ -208,7 +210,9 @@ void VideoFile::SetMPEGVideo(std::int32_t version, std::int32_t kbps, std::int32
 std::int32_t VideoFile::AVICodecCount() {
     return static_cast<std::int32_t>(aviVideoCodecs().size());
 }
-std::int32_t VideoFile::AVICodecIndex() { return output().aviIndex; }
+std::int32_t VideoFile::AVICodecIndex() {
+    return output().aviIndex;
+}
 void VideoFile::SetAVICodecIndex(std::int32_t index) {
     checkIndex(index, aviVideoCodecs().size(), "AVI codec");
     output().aviIndex = index;
@@ -241,7 +245,9 @@ void VideoFile::ConfigureAVICodec() {
 std::int32_t VideoFile::WMVProfileCount() {
     return static_cast<std::int32_t>(wmvProfiles().size());
 }
-std::int32_t VideoFile::WMVProfileIndex() { return output().wmvIndex; }
+std::int32_t VideoFile::WMVProfileIndex() {
+    return output().wmvIndex;
+}
 void VideoFile::SetWMVProfileIndex(std::int32_t index) {
     checkIndex(index, wmvProfiles().size(), "Windows Media profile");
     output().wmvIndex = index;
@@ -252,8 +258,12 @@ std::string VideoFile::WMVProfileName() {
     return wmvProfiles()[static_cast<std::size_t>(index) - 1].name;
 }
 
-std::int32_t VideoFile::RMCodecCount() { return static_cast<std::int32_t>(rmCodecs().size()); }
-std::int32_t VideoFile::RMCodecIndex() { return output().rmIndex; }
+std::int32_t VideoFile::RMCodecCount() {
+    return static_cast<std::int32_t>(rmCodecs().size());
+}
+std::int32_t VideoFile::RMCodecIndex() {
+    return output().rmIndex;
+}
 void VideoFile::SetRMCodecIndex(std::int32_t index) {
     checkIndex(index, rmCodecs().size(), "RealMedia codec");
     output().rmIndex = index;
@@ -284,9 +294,9 @@ VideoEncoderSettings VideoFile::Output::aviVideo() const {
     const CodecSettings& s = aviSettings[i];
     const int w = aviWidth > 0 ? aviWidth : width;
     const int h = aviHeight > 0 ? aviHeight : height;
-    VideoEncoderSettings v = baseVideo(codec.encoder, w, h,
-                                       toRational(usableRate(aviFrameRate, sourceFrameRate)),
-                                       codec.sizeMultiple);
+    VideoEncoderSettings v =
+        baseVideo(codec.encoder, w, h, toRational(usableRate(aviFrameRate, sourceFrameRate)),
+                  codec.sizeMultiple);
     v.pixelFormat = codec.pixelFormat;
     if (s.hasKeyFrameInterval && s.keyFrameInterval > 0) v.keyFrameInterval = s.keyFrameInterval;
     if (s.hasBitRate && s.useBitRate) {
@@ -308,10 +318,18 @@ std::optional<AudioEncoderSettings> VideoFile::Output::aviAudio() const {
     a.sampleRate = audio.sampleRate > 0 ? audio.sampleRate : sourceRate;
     a.channels = std::clamp(audio.channels > 0 ? audio.channels : sourceChannels, 1, 2);
     switch (audio.kind) {
-        case AudioChoice::Pcm: a.encoder = "pcm_s16le"; break;
-        case AudioChoice::ALaw: a.encoder = "pcm_alaw"; break;
-        case AudioChoice::ULaw: a.encoder = "pcm_mulaw"; break;
-        case AudioChoice::Adpcm: a.encoder = "adpcm_ms"; break;
+        case AudioChoice::Pcm:
+            a.encoder = "pcm_s16le";
+            break;
+        case AudioChoice::ALaw:
+            a.encoder = "pcm_alaw";
+            break;
+        case AudioChoice::ULaw:
+            a.encoder = "pcm_mulaw";
+            break;
+        case AudioChoice::Adpcm:
+            a.encoder = "adpcm_ms";
+            break;
         case AudioChoice::Mp3:
             a.encoder = firstEncoder({"libmp3lame", "libshine"});
             a.bitRate = static_cast<std::int64_t>(audio.kbps > 0 ? audio.kbps : 128) * 1000;
@@ -342,9 +360,9 @@ OutputSettings VideoFile::Output::plan(const std::string& path, int outputType) 
             if (video) {
                 const int w = mpegWidth > 0 ? mpegWidth : width;
                 const int h = mpegHeight > 0 ? mpegHeight : height;
-                plan.video = baseVideo(mpegVersion == 2 ? "mpeg2video" : "mpeg1video", w, h,
-                                       legalMpegRate(usableRate(mpegFrameRate, sourceFrameRate)),
-                                       2);
+                plan.video =
+                    baseVideo(mpegVersion == 2 ? "mpeg2video" : "mpeg1video", w, h,
+                              legalMpegRate(usableRate(mpegFrameRate, sourceFrameRate)), 2);
                 const int kbps = mpegKbps > 0 ? mpegKbps : (mpegVersion == 2 ? 2376 : 1150);
                 plan.video->bitRate = static_cast<std::int64_t>(kbps) * 1000;
             }

@@ -14,7 +14,7 @@ using video::Bytes;
 // A source of `frames` video frames of 40 ms and `blocks` audio blocks of 30 ms; positions are
 // where the next read starts. Reads are logged, and so is whatever reaches the output.
 class ScriptedSource : public video::VideoFile {
-public:
+  public:
     ScriptedSource(int frames, int blocks, std::vector<std::string>& log)
         : frames_(frames), blocks_(blocks), log_(log) {}
     void startAt(int frame, int block) {
@@ -43,21 +43,23 @@ public:
     std::int32_t VideoLength() override { return frames_ * 40; }
     std::int32_t AudioLength() override { return blocks_ * 30; }
 
-private:
+  private:
     int frames_, blocks_;
     int frameRead_ = 0, blockRead_ = 0;
     std::vector<std::string>& log_;
 };
 
 class RecordingOutput : public video::VideoFile {
-public:
+  public:
     explicit RecordingOutput(std::vector<std::string>& log) : log_(log) {}
     void WriteVideoFrame(const Bytes& frame) override {
         log_.push_back("V" + std::to_string(frame.at(1)));
     }
-    void WriteAudio(const Bytes& block) override { log_.push_back("A" + std::to_string(block.at(1))); }
+    void WriteAudio(const Bytes& block) override {
+        log_.push_back("A" + std::to_string(block.at(1)));
+    }
 
-private:
+  private:
     std::vector<std::string>& log_;
 };
 
@@ -77,7 +79,7 @@ struct CopyRun {
 };
 
 CopyRun copy(int frames, int blocks, CopyOptions options, int startFrame = 0, int startBlock = 0,
-         int stopAfterEvents = -1) {
+             int stopAfterEvents = -1) {
     CopyRun run;
     ScriptedSource in(frames, blocks, run.log);
     in.startAt(startFrame, startBlock);
@@ -90,7 +92,9 @@ CopyRun copy(int frames, int blocks, CopyOptions options, int startFrame = 0, in
     return run;
 }
 
-CopyOptions window(double stopTime) { return CopyOptions{stopTime, false, true, true}; }
+CopyOptions window(double stopTime) {
+    return CopyOptions{stopTime, false, true, true};
+}
 
 TEST(CopyLoop, InterleavesByPositionAndReportsProgressEveryStep) {
     const CopyRun run = copy(3, 4, window(1000));
@@ -150,11 +154,11 @@ TEST(CopyLoop, PercentIsCappedRoundedHalfToEvenAndDoesNotOverflow) {
         std::int64_t a, v, audioLength, videoLength;
         int percent;
     } cases[] = {
-        {5, 0, 100, 100, 2},      // 2.5 -> 2
-        {27, 0, 100, 100, 14},    // 13.5 -> 14
-        {25, 0, 100, 100, 12},    // 12.5 -> 12
+        {5, 0, 100, 100, 2},        // 2.5 -> 2
+        {27, 0, 100, 100, 14},      // 13.5 -> 14
+        {25, 0, 100, 100, 12},      // 12.5 -> 12
         {300, 300, 250, 250, 100},  // past the lengths
-        {0, 0, 0, 0, 0},          // nothing to measure against
+        {0, 0, 0, 0, 0},            // nothing to measure against
         // Three hours of each stream: 32-bit arithmetic would overflow here.
         {10'800'000, 10'800'000, 10'800'000, 10'800'000, 100},
         {10'000'000, 11'000'000, 21'600'000, 21'600'000, 49},

@@ -242,10 +242,8 @@ TEST(OutputMpeg, VersionChoosesStreamKindAndRatesBecomeLegal) {
         const char* codec;
         const char* legalRate;
     } cases[] = {
-        {1, 25, "mpeg1video", "25/1"},
-        {1, 23.97, "mpeg1video", "24000/1001"},
-        {2, 29.97, "mpeg2video", "30000/1001"},
-        {2, 27, "mpeg2video", "25/1"},
+        {1, 25, "mpeg1video", "25/1"},          {1, 23.97, "mpeg1video", "24000/1001"},
+        {2, 29.97, "mpeg2video", "30000/1001"}, {2, 27, "mpeg2video", "25/1"},
         {1, 15, "mpeg1video", "24000/1001"},
     };
     for (const Case& c : cases) {

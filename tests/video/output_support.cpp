@@ -40,7 +40,10 @@ video::Bytes syntheticFrame(int width, int height, std::int64_t positionMs, int 
 }
 
 video::Bytes toneBlock(int sampleRate, int channels, std::int64_t positionMs, int ms) {
-    const int frames = sampleRate * ms / 1000;
+    return toneFrames(sampleRate, channels, positionMs, sampleRate * ms / 1000);
+}
+
+video::Bytes toneFrames(int sampleRate, int channels, std::int64_t positionMs, int frames) {
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(frames * channels));
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate + positionMs / 1000.0;
@@ -54,7 +57,7 @@ video::Bytes toneBlock(int sampleRate, int channels, std::int64_t positionMs, in
 StreamSpan streamSpan(const std::string& path, const std::string& kind) {
     std::string output;
     runCommand("ffprobe -v error -select_streams " + kind +
-                   ":0 -show_entries packet=pts_time,duration_time,flags -of csv=p=0 " +
+                   ":0 -show_entries packet=pts_time,dts_time,duration_time,flags -of csv=p=0 " +
                    shellQuote(path),
                &output);
     StreamSpan span;
@@ -65,9 +68,11 @@ StreamSpan streamSpan(const std::string& path, const std::string& kind) {
     bool any = false;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        std::string pts, duration, flags;
+        std::string pts, dts, duration, flags;
         std::getline(fields, pts, ',');
+        std::getline(fields, dts, ',');
         std::getline(fields, duration, ',');
+        if (pts.empty() || pts == "N/A") pts = dts;  // AVI keeps decoding times only
         std::getline(fields, flags, ',');
         if (pts.empty() || pts == "N/A") continue;
         const double t = std::stod(pts);
@@ -83,7 +88,8 @@ StreamSpan streamSpan(const std::string& path, const std::string& kind) {
     span.start = starts.front();
     // Containers that keep no packet durations: the last packet lasts as long as a typical one.
     if (end <= starts.back() && starts.size() > 1) {
-        end = starts.back() + (starts.back() - starts.front()) / static_cast<double>(starts.size() - 1);
+        end = starts.back() +
+              (starts.back() - starts.front()) / static_cast<double>(starts.size() - 1);
     }
     span.end = end;
     return span;
@@ -91,9 +97,11 @@ StreamSpan streamSpan(const std::string& path, const std::string& kind) {
 
 std::string videoFrameRate(const std::string& path) {
     std::string output;
-    runCommand("ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of "
-               "default=nw=1:nk=1 " + shellQuote(path),
-               &output);
+    runCommand(
+        "ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of "
+        "default=nw=1:nk=1 " +
+            shellQuote(path),
+        &output);
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
     return output;
 }
@@ -104,6 +112,43 @@ std::vector<std::uint8_t> fileStart(const std::string& path, std::size_t count) 
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
+}
+
+}  // namespace fw::test
+
+namespace fw::test {
+
+SyntheticSource::SyntheticSource(int width, int height, double frameRate, int sampleRate,
+                                 int channels, int lengthMs)
+    : width_(width),
+      height_(height),
+      frameRate_(frameRate),
+      rate_(sampleRate),
+      channels_(channels),
+      length_(lengthMs) {}
+
+std::int32_t SyntheticSource::VideoPosition() {
+    return static_cast<std::int32_t>(static_cast<double>(frames_) * 1000 / frameRate_);
+}
+
+std::int32_t SyntheticSource::AudioPosition() {
+    return rate_ ? static_cast<std::int32_t>(samples_ * 1000 / rate_) : 0;
+}
+
+video::Bytes SyntheticSource::ReadVideoFrame() {
+    if (!width_ || VideoPosition() >= length_) return {};
+    const std::int64_t position = VideoPosition();
+    ++frames_;
+    return syntheticFrame(width_, height_, position, static_cast<int>(frames_ * 5 % 256));
+}
+
+video::Bytes SyntheticSource::ReadAudio(int blockBytes) {
+    if (!rate_ || AudioPosition() >= length_) return {};
+    const std::int64_t position = AudioPosition();
+    const std::int64_t left = static_cast<std::int64_t>(length_) * rate_ / 1000 - samples_;
+    const std::int64_t count = std::min<std::int64_t>(blockBytes / (2 * channels_), left);
+    samples_ += count;
+    return toneFrames(rate_, channels_, position, static_cast<int>(count));
 }
 
 }  // namespace fw::test

@@ -14,6 +14,7 @@ namespace fw::test {
 video::Bytes syntheticFrame(int width, int height, std::int64_t positionMs, int shade = 128);
 // `ms` milliseconds of a 440 Hz tone as an audio block starting at `positionMs`.
 video::Bytes toneBlock(int sampleRate, int channels, std::int64_t positionMs, int ms);
+video::Bytes toneFrames(int sampleRate, int channels, std::int64_t positionMs, int frames);
 
 // What ffprobe finds in the packets of the first stream of a kind ("v" or "a").
 struct StreamSpan {
@@ -30,5 +31,35 @@ std::string videoFrameRate(const std::string& path);
 
 // The first bytes of a file.
 std::vector<std::uint8_t> fileStart(const std::string& path, std::size_t count);
+
+}  // namespace fw::test
+
+namespace fw::test {
+
+// A source made up on the fly: frames at `frameRate` and tone blocks of `blockBytes`, for
+// `lengthMs`; positions and lengths as a source's would be. Feeds the copy loop without a decoder.
+class SyntheticSource : public video::VideoFile {
+  public:
+    SyntheticSource(int width, int height, double frameRate, int sampleRate, int channels,
+                    int lengthMs);
+    video::Bytes ReadVideoFrame() override;
+    video::Bytes ReadAudio(int blockBytes) override;
+    std::int32_t VideoPosition() override;
+    std::int32_t AudioPosition() override;
+    std::int32_t VideoLength() override { return width_ ? length_ : 0; }
+    std::int32_t AudioLength() override { return rate_ ? length_ : 0; }
+    std::int32_t Width() override { return width_; }
+    std::int32_t Height() override { return height_; }
+    double FrameRate() override { return frameRate_; }
+    std::int32_t SampleRate() override { return rate_; }
+    std::int32_t Channels() override { return channels_; }
+
+  private:
+    int width_, height_;
+    double frameRate_;
+    int rate_, channels_, length_;
+    std::int64_t frames_ = 0;   // frames read
+    std::int64_t samples_ = 0;  // sample frames read
+};
 
 }  // namespace fw::test

@@ -1,0 +1,171 @@
+// Every output kind and every audio compression, fed through the copy loop and read back with
+// ffprobe: container, codecs, frame size and the lengths of both tracks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "convert/copy_loop.h"
+#include "tests/video/clips.h"
+#include "tests/video/output_support.h"
+#include "video/output_codecs.h"
+#include "video/video_file.h"
+
+namespace fw::video {
+namespace {
+
+enum class Audio { Pcm, ALaw, ULaw, Mp3, Gsm, Adpcm };
+
+struct Case {
+    std::string name;
+    int outputType;
+    int index = 1;  // AVI codec, WMV profile or RealMedia codec
+    Audio audio = Audio::Pcm;
+    int mpegVersion = 1;
+    std::string format;  // as ffprobe names it
+    std::string videoCodec;
+    std::string audioCodec;
+    int width = 320, height = 240;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string probeName(const std::string& encoder) {
+    if (encoder == "libx264") return "h264";
+    if (encoder == "msmpeg4") return "msmpeg4v3";
+    return encoder;
+}
+
+std::vector<Case> allCases() {
+    std::vector<Case> cases;
+    const auto& avi = aviVideoCodecs();
+    for (std::size_t i = 0; i < avi.size(); ++i) {
+        cases.push_back({"avi_" + avi[i].encoder, OutputAvi, static_cast<int>(i) + 1, Audio::Pcm, 1,
+                         "avi", probeName(avi[i].encoder), "pcm_s16le"});
+    }
+    const std::pair<Audio, const char*> audio[] = {{Audio::ALaw, "pcm_alaw"},
+                                                   {Audio::ULaw, "pcm_mulaw"},
+                                                   {Audio::Mp3, "mp3"},
+                                                   {Audio::Gsm, "gsm_ms"},
+                                                   {Audio::Adpcm, "adpcm_ms"}};
+    for (const auto& [kind, codec] : audio) {
+        cases.push_back({std::string("avi_audio_") + codec, OutputAvi, 1, kind, 1, "avi",
+                         probeName(avi[0].encoder), codec});
+    }
+    cases.push_back({"mpeg1", OutputMpeg, 1, Audio::Pcm, 1, "mpeg", "mpeg1video", "mp2"});
+    cases.push_back({"mpeg2", OutputMpeg, 1, Audio::Pcm, 2, "mpeg", "mpeg2video", "mp2"});
+    const auto& wmv = wmvProfiles();
+    for (std::size_t i = 0; i < wmv.size(); ++i) {
+        cases.push_back({"wmv_" + std::to_string(i + 1), OutputWmv, static_cast<int>(i) + 1,
+                         Audio::Pcm, 1, "asf", wmv[i].videoEncoder, "wmav2"});
+    }
+    const auto& rm = rmCodecs();
+    for (std::size_t i = 0; i < rm.size(); ++i) {
+        cases.push_back({"rm_" + std::to_string(i + 1), OutputRealMedia, static_cast<int>(i) + 1,
+                         Audio::Pcm, 1, "rm", rm[i].videoEncoder, "ac3"});
+    }
+    return cases;
+}
+
+// The encoder set-up as the conversion run makes it, then Create.
+void setUp(VideoFile& in, VideoFile& out, const Case& c, const std::string& path) {
+    const int w = c.width, h = c.height;
+    switch (c.outputType) {
+        case OutputAvi:
+            out.SetAVICodecIndex(c.index);
+            switch (c.audio) {
+                case Audio::Pcm:
+                    out.SetAudioPCM(in.SampleRate(), in.Channels());
+                    break;
+                case Audio::ALaw:
+                    out.SetAudioALaw(in.SampleRate(), in.Channels());
+                    break;
+                case Audio::ULaw:
+                    out.SetAudioULaw(in.SampleRate(), in.Channels());
+                    break;
+                case Audio::Mp3:
+                    out.SetAudioMP3(128, in.SampleRate(), in.Channels());
+                    break;
+                case Audio::Gsm:
+                    out.SetAudioGSM(in.SampleRate());
+                    break;
+                case Audio::Adpcm:
+                    out.SetAudioADPCM(in.SampleRate(), in.Channels());
+                    break;
+            }
+            out.SetAudioFormat(in.SampleRate(), in.Channels());
+            out.SetVideoFormat(w, h, in.FrameRate());
+            out.SetAVIVideo(w, h, 25);
+            break;
+        case OutputMpeg:
+            out.SetAudioFormat(in.SampleRate(), in.Channels());
+            out.SetVideoFormat(w, h, in.FrameRate());
+            out.SetMPEGVideo(c.mpegVersion, c.mpegVersion == 2 ? 2376 : 1150, w, h, 25);
+            break;
+        case OutputWmv:
+            out.SetWMVProfileIndex(c.index);
+            out.SetAudioFormat(in.SampleRate(), in.Channels());
+            out.SetVideoFormat(w, h, in.FrameRate());
+            break;
+        case OutputRealMedia:
+            out.SetRMCodecIndex(c.index);
+            out.SetAudioFormat(in.SampleRate(), in.Channels());
+            out.SetVideoFormat(w, h, in.FrameRate());
+            break;
+    }
+    out.Create(path, c.outputType);
+}
+
+// Converts the whole source; returns the output's path.
+std::string convert(VideoFile& in, const Case& c, int stopAfterSteps = -1) {
+    const std::string path = test::tempPath(c.name + "." + c.format);
+    VideoFile out;
+    setUp(in, out, c, path);
+    const bool wmv = c.outputType == OutputWmv;
+    if (!wmv) {
+        out.IncludeVideo(true);
+        out.IncludeAudio(true);
+    }
+    const double length = std::max(in.VideoLength(), in.AudioLength());
+    int steps = 0;
+    convert::CopyHooks hooks;
+    hooks.doEvents = [&] { ++steps; };
+    hooks.stopRequested = [&] { return stopAfterSteps >= 0 && steps >= stopAfterSteps; };
+    convert::copyStreams(in, out, {length, wmv, true, true}, hooks);
+    out.Close();
+    return path;
+}
+
+void expectOutput(const std::string& path, const Case& c, double seconds) {
+    const auto facts = test::probeFile(path);
+    ASSERT_TRUE(facts) << "ffprobe cannot read " << path;
+    EXPECT_EQ(facts->formatName, c.format);
+    ASSERT_TRUE(facts->video());
+    ASSERT_TRUE(facts->audio());
+    EXPECT_EQ(facts->video()->codecName, c.videoCodec);
+    EXPECT_EQ(facts->audio()->codecName, c.audioCodec);
+    EXPECT_EQ(facts->video()->width, c.width);
+    EXPECT_EQ(facts->video()->height, c.height);
+    const test::StreamSpan video = test::streamSpan(path, "v");
+    const test::StreamSpan audio = test::streamSpan(path, "a");
+    EXPECT_NEAR(video.length(), seconds, 0.05);
+    EXPECT_NEAR(audio.length(), seconds, 0.05);
+    EXPECT_NEAR(video.end, audio.end, 0.05);
+}
+
+class OutputConvert : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OutputConvert, SyntheticSourceGivesBothTracksAtFullLength) {
+    test::SyntheticSource in(176, 144, 25, 44100, 2, 2000);
+    expectOutput(convert(in, GetParam()), GetParam(), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, OutputConvert, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace fw::video
