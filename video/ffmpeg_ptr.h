@@ -55,12 +55,8 @@ using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
 
-inline FramePtr makeFrame() {
-    return FramePtr(av_frame_alloc());
-}
-inline PacketPtr makePacket() {
-    return PacketPtr(av_packet_alloc());
-}
+inline FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
+inline PacketPtr makePacket() { return PacketPtr(av_packet_alloc()); }
 
 // FFmpeg's text for an error code, for error descriptions.
 inline std::string ffmpegReason(int code) {

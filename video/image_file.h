@@ -10,7 +10,7 @@ namespace fw::video {
 // Saves an image buffer of VideoTransform to a file, one operation per format. A save that fails
 // raises VideoError(kErrorImage) with the reason; an existing file is replaced.
 class ImageFile {
-  public:
+public:
     ImageFile();
     ~ImageFile();
     ImageFile(const ImageFile&) = delete;
@@ -28,7 +28,7 @@ class ImageFile {
     void SaveRAS(const Bytes& image, const std::string& path);  // Sun raster
     void SaveJ2K(const Bytes& image, const std::string& path);  // JPEG 2000 code stream
 
-  private:
+private:
     // Encoders and conversions kept between saves of pictures of equal size.
     struct State;
     std::unique_ptr<State> state_;

@@ -20,13 +20,13 @@ inline constexpr std::uint32_t kErrorImage = 0x80040307;       // an image could
 // The one exception type that leaves the video component: a number and a description in words a
 // user understands (with the library's reason where there is one).
 class VideoError : public std::runtime_error {
-  public:
+public:
     VideoError(std::uint32_t number, const std::string& description)
         : std::runtime_error(description), number_(number) {}
     std::uint32_t number() const { return number_; }
     std::string description() const { return what(); }
 
-  private:
+private:
     std::uint32_t number_;
 };
 

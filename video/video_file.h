@@ -36,7 +36,7 @@ using CodecSettingsDialog = std::function<bool(CodecSettings&)>;
 // 1-based. Every failure is raised as VideoError. Methods are virtual so that windows can be
 // tested with a scripted file.
 class VideoFile {
-  public:
+public:
     VideoFile();
     virtual ~VideoFile();
     VideoFile(const VideoFile&) = delete;
@@ -112,7 +112,7 @@ class VideoFile {
     // The program's shell installs the dialog ConfigureAVICodec shows.
     static void SetCodecSettingsDialog(CodecSettingsDialog dialog);
 
-  private:
+private:
     // Each role keeps its state in a struct of its own source file (video_file_input.cpp,
     // video_file_output.cpp), created on first use.
     struct Input;

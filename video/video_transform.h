@@ -7,7 +7,7 @@ namespace fw::video {
 // Turns one decoded frame into an image buffer that ImageFile saves (RGB24, the frame's size,
 // square pixels as stored).
 class VideoTransform {
-  public:
+public:
     VideoTransform();
     ~VideoTransform();
     VideoTransform(const VideoTransform&) = delete;
@@ -16,7 +16,7 @@ class VideoTransform {
     void SetFrame(const Bytes& frame);  // raises VideoError(kErrorBadBuffer) for a foreign buffer
     Bytes GetImage();                   // empty when no frame was set
 
-  private:
+private:
     struct State;
     std::unique_ptr<State> state_;
 };

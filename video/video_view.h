@@ -11,7 +11,7 @@ namespace fw::video {
 // The preview as a model: the picture to show (RGB32, 0xffRRGGBB per pixel) and how to scale it.
 // The Qt shell's widget paints picture() into its area by placement().
 class VideoView {
-  public:
+public:
     struct Placement {
         int x, y, width, height;
     };
@@ -32,7 +32,7 @@ class VideoView {
     // Told whenever the picture or the view size changes.
     std::function<void()> onChanged;
 
-  private:
+private:
     int viewSize_ = -1;
     int width_ = 0;
     int height_ = 0;
