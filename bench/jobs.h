@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fw::bench {
+
+// One piece of work the bench times: our side runs through the video component, the other is the
+// ffmpeg command line doing the same job (same codecs, size and bit rates).
+struct Job {
+    std::string name;
+    std::string outputName;  // file (or folder, for frames) written under the output folder
+    bool extraction = false;
+    int outputType = 0;       // conversions: 1 AVI, 2 MPEG, 3 WMV, 4 RealMedia
+    std::string codecPrefix;  // AVI codec, Windows Media profile or RealMedia codec, by name
+    std::string audio;        // AVI audio: "pcm" or "mp3"
+    int bitRateKbps = 0;      // AVI: chosen through the codec's settings; MPEG: the set-up's
+    int quality = 0;          // AVI: chosen through the codec's settings when no bit rate
+    int mpegVersion = 0;
+    std::string ffmpegArguments;  // output options of the equivalent command
+};
+
+const std::vector<Job>& allJobs();
+
+// Runs the job on `source`, writing into `outputPath`; returns the frames handled.
+long runJob(const Job& job, const std::string& source, const std::string& outputPath);
+
+// The ffmpeg command line for the same job.
+std::string ffmpegCommand(const Job& job, const std::string& source, const std::string& outputPath);
+
+}  // namespace fw::bench
