@@ -35,7 +35,7 @@ const Format kFormats[] = {
     {"BMP", ".bmp", &ImageFile::SaveBMP, 4, true, false},
     {"GIF", ".gif", &ImageFile::SaveGIF, 6, true, false},
     {"PNG", ".png", &ImageFile::SavePNG, 4, true, false},
-    {"JPEG", ".jpeg", &ImageFile::SaveJPEG, 16, false, false},
+    {"JPEG", ".jpeg", &ImageFile::SaveJPEG, 8, false, false},
     {"TIFF", ".tiff", &ImageFile::SaveTIFF, 4, true, false},
     {"EMF", ".emf", &ImageFile::SaveEMF, 4, true, true},
     {"WMF", ".wmf", &ImageFile::SaveWMF, 4, true, true},
@@ -222,7 +222,7 @@ TEST(ImageFile, JpegSavesFollowChangingSizesAndContents) {
         ASSERT_TRUE(back) << n;
         EXPECT_EQ(back->width, step.width) << n;
         EXPECT_EQ(back->height, step.height) << n;
-        expectNear(back->at(step.width / 4, step.height / 4), step.topLeft, 16,
+        expectNear(back->at(step.width / 4, step.height / 4), step.topLeft, 8,
                    "step " + std::to_string(n));
     }
 }
