@@ -28,6 +28,7 @@ struct Layout {
     int planes = 0;
     int rowBytes[4] = {};
     int rows[4] = {};
+    bool paletted = false;  // plane 1 is a palette
 };
 
 std::optional<Layout> layoutOf(int pixelFormat, int width, int height) {
@@ -51,6 +52,7 @@ std::optional<Layout> layoutOf(int pixelFormat, int width, int height) {
         layout.planes = 2;
         layout.rowBytes[1] = kPaletteBytes;
         layout.rows[1] = 1;
+        layout.paletted = true;
     }
     return layout;
 }
@@ -87,8 +89,11 @@ Bytes makePlanarImage(const FrameView& frame) {
     std::memcpy(image.data(), &header, sizeof header);
     std::uint8_t* out = image.data() + sizeof header;
     for (int i = 0; i < layout->planes; ++i) {
-        av_image_copy_plane(out, header.linesize[i], frame.data[i], frame.linesize[i],
-                            layout->rowBytes[i], layout->rows[i]);
+        if (i == 1 && layout->paletted)  // one block, whatever line size the frame gives it
+            std::memcpy(out, frame.data[i], static_cast<std::size_t>(layout->rowBytes[i]));
+        else
+            av_image_copy_plane(out, header.linesize[i], frame.data[i], frame.linesize[i],
+                                layout->rowBytes[i], layout->rows[i]);
         out += header.planeBytes[i];
     }
     return image;

@@ -1,7 +1,13 @@
 #include "video/test_frames.h"
 
+#include <cstring>
+
 #include "video/buffers.h"
 #include "video/ffmpeg_ptr.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
 
 namespace fw::video {
 
@@ -54,6 +60,36 @@ Bytes makeTestFrame(int width, int height, int pattern, int frameNumber) {
             frame->data[2][y * frame->linesize[2] + x] = static_cast<std::uint8_t>(s.v);
         }
     return packFrame(*frame, 40LL * (frameNumber - 1), frameNumber);
+}
+
+Bytes makeTestFrameAs(const char* pixelFormat, int width, int height, int pattern) {
+    const AVPixelFormat format = av_get_pix_fmt(pixelFormat);
+    if (format == AV_PIX_FMT_NONE)
+        throw VideoError(kErrorGeneric, std::string("Unknown pixel format ") + pixelFormat);
+    FramePtr frame = makeFrame();
+    if (!frame) throw VideoError(kErrorGeneric, "Out of memory");
+    frame->format = format;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) throw VideoError(kErrorGeneric, "Out of memory");
+
+    const Bytes source = makeTestFrame(width, height, pattern);
+    const FrameView yuv = viewFrame(source);
+    if (format == AV_PIX_FMT_PAL8) {
+        // Index = the 2x2 block's quarter colour of a quadrant picture; an exact palette.
+        const std::uint32_t palette[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xff808080};
+        std::memcpy(frame->data[1], palette, sizeof palette);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                frame->data[0][y * frame->linesize[0] + x] =
+                    static_cast<std::uint8_t>((x >= width / 2) + 2 * (y >= height / 2));
+    } else {
+        SwsPtr sws(sws_getContext(width, height, AV_PIX_FMT_YUV420P, width, height, format,
+                                  SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!sws) throw VideoError(kErrorGeneric, "Cannot convert a test frame");
+        sws_scale(sws.get(), yuv.data, yuv.linesize, 0, height, frame->data, frame->linesize);
+    }
+    return packFrame(*frame, 0, 1);
 }
 
 }  // namespace fw::video

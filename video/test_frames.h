@@ -15,4 +15,9 @@ enum TestPattern : int {
 // A YUV 4:2:0 frame of the given size, packed as ReadVideoFrame packs decoded frames.
 Bytes makeTestFrame(int width, int height, int pattern, int frameNumber = 1);
 
+// The same picture in another pixel format that decoders give, named as FFmpeg names it
+// ("pal8", "bgr24", "yuyv422", "yuvj422p", ...). "pal8" frames always show the quadrants,
+// with an exact four-colour palette.
+Bytes makeTestFrameAs(const char* pixelFormat, int width, int height, int pattern);
+
 }  // namespace fw::video

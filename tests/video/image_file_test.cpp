@@ -13,6 +13,7 @@
 #include "video/image_buffer.h"
 #include "video/test_frames.h"
 #include "video/video_transform.h"
+#include "video/video_view.h"
 
 namespace fw::video {
 namespace {
@@ -189,6 +190,35 @@ TEST_P(ImageFormat, ForeignBuffersRaiseBadBuffer) {
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, ImageFormat, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Decoders give many pixel formats; each reaches the files and the preview with its colours.
+TEST(ImageFile, FramesOfEveryDecoderLayoutKeepTheirColours) {
+    ImageFile writer;
+    for (const char* pixelFormat : {"pal8", "bgr24", "rgb24", "bgra", "yuyv422", "uyvy422", "nv12",
+                                    "yuvj420p", "yuv422p", "yuv444p", "yuv410p"}) {
+        const Bytes frame = makeTestFrameAs(pixelFormat, 64, 48, kPatternQuadrants);
+        const Bytes image = imageOf(frame);
+        for (const Format* format : {&kFormats[2], &kFormats[3]}) {  // PNG, JPEG
+            const std::string where = std::string(pixelFormat) + " as " + format->name;
+            const std::string path = pathFor(*format, std::string("layout_") + pixelFormat);
+            (writer.*format->save)(image, path);
+            const auto back = readBack(*format, path);
+            ASSERT_TRUE(back) << where;
+            ASSERT_EQ(back->width, 64) << where;
+            ASSERT_EQ(back->height, 48) << where;
+            expectNear(back->at(16, 12), {255, 0, 0}, 10, where + " red");
+            expectNear(back->at(48, 12), {0, 255, 0}, 10, where + " green");
+            expectNear(back->at(16, 36), {0, 0, 255}, 10, where + " blue");
+            expectNear(back->at(48, 36), {128, 128, 128}, 10, where + " grey");
+        }
+        VideoView view;
+        view.ShowFrame(frame);
+        ASSERT_EQ(view.picture().size(), 64u * 48u) << pixelFormat;
+        const std::uint32_t topRight = view.picture()[12 * 64 + 48];
+        expectNear({int(topRight >> 16 & 0xff), int(topRight >> 8 & 0xff), int(topRight & 0xff)},
+                   {0, 255, 0}, 10, std::string(pixelFormat) + " preview green");
+    }
+}
 
 TEST(ImageFile, J2KIsARawCodeStream) {
     ImageFile writer;
