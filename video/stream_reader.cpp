@@ -84,6 +84,7 @@ struct StreamReader::State {
     }
 
     const AVFrame* next() {
+        if (!decoder) return nullptr;  // reopening the file failed: nothing more to read
         for (;;) {
             av_frame_unref(frame.get());
             const int code = avcodec_receive_frame(decoder.get(), frame.get());
@@ -126,6 +127,7 @@ const AVFrame* StreamReader::next() {
 
 bool StreamReader::seek(std::int64_t timestamp, bool startOnKey) {
     State& s = *state_;
+    if (!s.format || !s.decoder) return false;
     if (av_seek_frame(s.format.get(), s.streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     avcodec_flush_buffers(s.decoder.get());

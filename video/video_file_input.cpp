@@ -3,15 +3,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
-#include "video/buffers.h"
+#include "video/audio_cursor.h"
 #include "video/codec_names.h"
 #include "video/ffmpeg_ptr.h"
 #include "video/format_probe.h"
 #include "video/input_index.h"
-#include "video/pcm_converter.h"
-#include "video/stream_reader.h"
+#include "video/video_cursor.h"
 #include "video/video_file.h"
 
 namespace fw::video {
@@ -20,10 +18,6 @@ namespace {
 
 std::int32_t clampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-std::int64_t frameTime(const AVFrame& frame) {
-    return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
 }
 
 // The facts of the chosen streams, taken when the file is opened.
@@ -110,233 +104,26 @@ struct VideoFile::Input {
     AudioIndex audioIndex;
     bool opening = true;  // Open is still parsing the file
     bool closeRequested = false;
-
-    // ---- video reading ----
-    std::unique_ptr<StreamReader> videoReader;
-    bool videoEnded = false;
-    int lastFrame = -1;  // index of the last frame read; -1 before the first
-    bool readSinceSeek = false;
-    std::int64_t videoPositionMs = 0;
-    bool videoSeekPending = false;
-    int seekFrame = -1;     // the frame the next read must return after a seek
-    int seekAttempt = 0;    // 0: nearest key frame, 1: an earlier one, 2: from the start
-    bool skipping = false;  // discarding frames before seekFrame
-
-    // ---- audio reading ----
-    std::unique_ptr<StreamReader> audioReader;
-    std::unique_ptr<PcmConverter> pcm;
-    std::vector<std::uint8_t> fifo;  // converted PCM not yet handed out
-    size_t fifoStart = 0;
-    std::int64_t fifoSample = 0;  // sample number of the first byte at fifoStart
-    bool anchored = false;        // fifoSample is known (a frame was decoded since open/seek)
-    bool audioDecoderEnded = false;
-    bool audioEnded = false;
-    std::int64_t audioPositionMs = 0;
-    std::int64_t audioSeekSample = -1;  // the sample the next read must start at, -1: none
-    bool audioSeekPending = false;
-    bool audioRewound = false;
+    std::unique_ptr<VideoCursor> video;  // made when parsing is done, reading the index above
+    std::unique_ptr<AudioCursor> audio;
 
     bool hasVideo() const { return facts.videoStream >= 0 && !videoIndex.empty(); }
     bool hasAudio() const { return facts.audioStream >= 0 && audioIndex.totalSamples > 0; }
-    int frameBytes() const { return 2 * facts.channels; }
 
-    std::int64_t videoMs(std::int64_t pts) const {
-        return ticksToMs(pts - videoIndex.start(), videoIndex.timeBase);
+    void startReading() {
+        if (hasVideo()) video = std::make_unique<VideoCursor>(path, facts.videoStream, videoIndex);
+        if (hasAudio())
+            audio = std::make_unique<AudioCursor>(path, facts.audioStream, audioIndex,
+                                                  facts.sampleRate, facts.channels);
     }
 
-    std::int64_t audioMs(std::int64_t sample) const {
-        return av_rescale(sample, 1000, facts.sampleRate);
+    std::int64_t videoLengthMs() const { return hasVideo() ? video->msOf(videoIndex.end()) : 0; }
+    std::int64_t audioLengthMs() const {
+        return hasAudio() ? audio->msOfSample(audioIndex.totalSamples) : 0;
     }
 
-    // ---- video ----
-
-    void startVideoSeek() {
-        videoSeekPending = false;
-        skipping = true;
-        const std::int64_t target = videoIndex.framePts[seekFrame];
-        int key = videoIndex.keyBefore(target);
-        if (seekAttempt == 1) key -= 2;
-        if (seekAttempt >= 2 || key < 0 || videoIndex.keyPts.empty() ||
-            !videoReader->seek(videoIndex.keySeek[key], true)) {
-            seekAttempt = 2;
-            videoReader->rewind();
-        }
-    }
-
-    Bytes readVideo() {
-        if (!hasVideo() || videoEnded) return {};
-        if (!videoReader) {
-            videoReader = std::make_unique<StreamReader>(path, facts.videoStream, true);
-        }
-        if (videoSeekPending) startVideoSeek();
-        for (;;) {
-            const AVFrame* frame = videoReader->next();
-            if (!frame) {
-                videoEnded = true;
-                skipping = false;
-                return {};
-            }
-            const std::int64_t ts = frameTime(*frame);
-            if (skipping) {
-                const std::int64_t target = videoIndex.framePts[seekFrame];
-                if (ts != AV_NOPTS_VALUE && ts < target) continue;
-                if (ts != AV_NOPTS_VALUE && ts > target && seekAttempt < 2) {
-                    // The demuxer landed after the frame asked for: start earlier.
-                    ++seekAttempt;
-                    startVideoSeek();
-                    continue;
-                }
-                skipping = false;
-                lastFrame = seekFrame - 1;
-                readSinceSeek = false;
-            }
-            int index = ts == AV_NOPTS_VALUE ? lastFrame + 1 : videoIndex.frameAt(ts);
-            if (readSinceSeek && index <= lastFrame) index = lastFrame + 1;
-            const int count = static_cast<int>(videoIndex.framePts.size());
-            std::int64_t startPts;
-            std::int64_t endPts;
-            if (index < count) {
-                startPts = videoIndex.framePts[index];
-                endPts = videoIndex.frameEnd(index);
-            } else {  // more frames than the index knows (a damaged file)
-                startPts = ts != AV_NOPTS_VALUE ? ts : videoIndex.end();
-                endPts = startPts + videoIndex.lastDuration;
-            }
-            lastFrame = index;
-            readSinceSeek = true;
-            videoPositionMs = videoMs(endPts);
-            return packFrame(*frame, videoMs(startPts), index + 1);
-        }
-    }
-
-    // ---- audio ----
-
-    void startAudioSeek() {
-        audioSeekPending = false;
-        // Start a little before the sample asked for: decoders such as MP3 need the packets
-        // before it to rebuild their state.
-        const std::int64_t preroll = std::max<std::int64_t>(facts.sampleRate / 5, 4096);
-        const int packet =
-            audioIndex.packetHolding(std::max<std::int64_t>(audioSeekSample - preroll, 0));
-        if (audioRewound || packet <= 0 || !audioReader->seek(audioIndex.packetPts[packet], true)) {
-            audioRewound = true;
-            audioReader->rewind();
-        }
-    }
-
-    // Adds decoded audio to the fifo until it holds `want` bytes or the stream ends.
-    void fillAudio(size_t want) {
-        while (fifo.size() - fifoStart < want && !audioDecoderEnded) {
-            const AVFrame* frame = audioReader->next();
-            if (!frame) {
-                audioDecoderEnded = true;
-                break;
-            }
-            const std::int64_t ts = frameTime(*frame);
-            const std::int64_t first = ts != AV_NOPTS_VALUE ? audioIndex.sampleAt(ts) : -1;
-            if (!anchored && audioSeekSample >= 0) {
-                const std::int64_t at = first >= 0 ? first : audioSeekSample;
-                if (at > audioSeekSample && !audioRewound) {
-                    // The demuxer landed after the sample asked for: read from the start.
-                    audioRewound = true;
-                    startAudioSeek();
-                    continue;
-                }
-                if (at + frame->nb_samples <= audioSeekSample) continue;
-                compactFifo();
-                const size_t before = fifo.size();
-                const int made = pcm->convert(*frame, fifo);
-                const std::int64_t drop =
-                    std::min<std::int64_t>(std::max<std::int64_t>(audioSeekSample - at, 0), made);
-                fifo.erase(
-                    fifo.begin() + static_cast<std::ptrdiff_t>(before),
-                    fifo.begin() + static_cast<std::ptrdiff_t>(before + drop * frameBytes()));
-                fifoSample = std::max(at, audioSeekSample);
-                anchored = true;
-                audioSeekSample = -1;
-                continue;
-            }
-            if (!anchored) {
-                fifoSample = std::max<std::int64_t>(first, 0);
-                anchored = true;
-            }
-            compactFifo();
-            pcm->convert(*frame, fifo);
-        }
-    }
-
-    void compactFifo() {
-        if (fifoStart > 0 && fifoStart * 2 >= fifo.size()) {
-            fifo.erase(fifo.begin(), fifo.begin() + static_cast<std::ptrdiff_t>(fifoStart));
-            fifoStart = 0;
-        }
-    }
-
-    Bytes readAudio(int blockSize) {
-        if (!hasAudio() || audioEnded) return {};
-        if (!audioReader) {
-            audioReader = std::make_unique<StreamReader>(path, facts.audioStream, false);
-            pcm = std::make_unique<PcmConverter>(facts.sampleRate, facts.channels);
-        }
-        if (audioSeekPending) startAudioSeek();
-        const size_t unit = static_cast<size_t>(frameBytes());
-        const size_t want = std::max<size_t>(static_cast<size_t>(blockSize) / unit, 1) * unit;
-        fillAudio(want);
-        const size_t have = fifo.size() - fifoStart;
-        if (have == 0) {
-            audioEnded = true;
-            return {};
-        }
-        const size_t take = std::min(have, want) / unit * unit;
-        Bytes block = packAudio(fifo.data() + fifoStart, static_cast<int>(take), facts.sampleRate,
-                                facts.channels, audioMs(fifoSample));
-        fifoStart += take;
-        fifoSample += static_cast<std::int64_t>(take / unit);
-        audioPositionMs = audioMs(fifoSample);
-        return block;
-    }
-
-    // ---- seeking ----
-
-    void seek(std::int64_t positionMs) {
-        positionMs = std::max<std::int64_t>(positionMs, 0);
-        videoPositionMs = positionMs;
-        audioPositionMs = positionMs;
-        if (hasVideo()) {
-            const std::int64_t target =
-                videoIndex.start() + msToTicks(positionMs, videoIndex.timeBase);
-            videoSeekPending = false;
-            skipping = false;
-            if (target >= videoIndex.end()) {
-                videoEnded = true;
-                lastFrame = static_cast<int>(videoIndex.framePts.size()) - 1;
-            } else {
-                videoEnded = false;
-                seekFrame = videoIndex.frameAt(target);
-                lastFrame = seekFrame - 1;
-                seekAttempt = 0;
-                videoSeekPending = true;
-            }
-            readSinceSeek = false;
-        }
-        if (hasAudio()) {
-            const std::int64_t sample = av_rescale(positionMs, facts.sampleRate, 1000);
-            fifo.clear();
-            fifoStart = 0;
-            anchored = false;
-            audioDecoderEnded = false;
-            audioRewound = false;
-            if (sample >= audioIndex.totalSamples) {
-                audioEnded = true;
-                audioSeekPending = false;
-                audioSeekSample = -1;
-            } else {
-                audioEnded = false;
-                audioSeekSample = sample;
-                audioSeekPending = true;
-            }
-        }
-    }
+    // After a seek both positions are the seek position, also for a stream the file lacks.
+    std::int64_t seekPositionMs = 0;
 };
 
 void VideoFile::InputDeleter::operator()(Input* input) const {
@@ -417,22 +204,29 @@ void VideoFile::Open(const std::string& path) {
         in_.reset();
         cannotOpen(path, "no frame or audio sample could be found in it");
     }
+    in.startReading();
     in.opening = false;
 }
 
 Bytes VideoFile::ReadVideoFrame() {
-    return input().readVideo();
+    Input& in = input();
+    return in.video ? in.video->read() : Bytes();
 }
 
 Bytes VideoFile::ReadAudio(int blockSize) {
     if (blockSize <= 0)
         throw VideoError(kErrorGeneric, "An audio block of " + std::to_string(blockSize) +
                                             " bytes cannot be read.");
-    return input().readAudio(blockSize);
+    Input& in = input();
+    return in.audio ? in.audio->read(blockSize) : Bytes();
 }
 
 void VideoFile::Seek(std::int32_t positionMs) {
-    input().seek(positionMs);
+    Input& in = input();
+    const std::int64_t position = std::max<std::int32_t>(positionMs, 0);
+    in.seekPositionMs = position;
+    if (in.video) in.video->seek(position);
+    if (in.audio) in.audio->seek(position);
 }
 
 bool VideoFile::HasVideo() {
@@ -443,23 +237,25 @@ bool VideoFile::HasAudio() {
 }
 
 std::int32_t VideoFile::VideoLength() {
-    Input& in = input();
-    return in.hasVideo() ? clampToInt32(in.videoMs(in.videoIndex.end())) : 0;
+    return clampToInt32(input().videoLengthMs());
 }
-
 std::int32_t VideoFile::AudioLength() {
-    Input& in = input();
-    return in.hasAudio() ? clampToInt32(in.audioMs(in.audioIndex.totalSamples)) : 0;
+    return clampToInt32(input().audioLengthMs());
 }
 
 std::int32_t VideoFile::VideoPosition() {
-    return clampToInt32(input().videoPositionMs);
+    Input& in = input();
+    return clampToInt32(in.video ? in.video->positionMs() : in.seekPositionMs);
 }
+
 std::int32_t VideoFile::AudioPosition() {
-    return clampToInt32(input().audioPositionMs);
+    Input& in = input();
+    return clampToInt32(in.audio ? in.audio->positionMs() : in.seekPositionMs);
 }
+
 std::int32_t VideoFile::CurrentFrame() {
-    return input().lastFrame + 1;
+    Input& in = input();
+    return in.video ? in.video->currentFrame() : 0;
 }
 
 std::int32_t VideoFile::FrameCount() {
@@ -480,7 +276,7 @@ double VideoFile::FrameRate() {
     Input& in = input();
     if (!in.hasVideo()) return 0;
     if (in.facts.frameRate > 0) return in.facts.frameRate;
-    const std::int64_t lengthMs = in.videoMs(in.videoIndex.end());
+    const std::int64_t lengthMs = in.videoLengthMs();
     return lengthMs > 0 ? in.videoIndex.framePts.size() * 1000.0 / lengthMs : 0;
 }
 
@@ -493,7 +289,7 @@ std::int32_t VideoFile::VideoBitRate() {
     Input& in = input();
     if (!in.hasVideo()) return 0;
     // The packets' own size over the length is the true average, also for variable rates.
-    const std::int64_t lengthMs = in.videoMs(in.videoIndex.end());
+    const std::int64_t lengthMs = in.videoLengthMs();
     if (lengthMs > 0) return clampToInt32((in.videoIndex.bytes * 8 + lengthMs / 2) / lengthMs);
     return clampToInt32((in.facts.videoBitRate + 500) / 1000);
 }
@@ -503,7 +299,7 @@ std::int32_t VideoFile::AudioBitRate() {
     if (!in.hasAudio()) return 0;
     // Audio codecs state their nominal rate (128 kbit/s), which is what users know.
     if (in.facts.audioBitRate > 0) return clampToInt32((in.facts.audioBitRate + 500) / 1000);
-    const std::int64_t lengthMs = in.audioMs(in.audioIndex.totalSamples);
+    const std::int64_t lengthMs = in.audioLengthMs();
     return lengthMs > 0 ? clampToInt32((in.audioIndex.bytes * 8 + lengthMs / 2) / lengthMs) : 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "tests/video/clips.h"
 #include "video/buffers.h"
@@ -151,6 +153,30 @@ TEST(InputRead, TruncatedFilePlaysAsFarAsItCanBeDecoded) {
     EXPECT_FALSE(readAllAudio(file).empty());
     file.Seek(file.VideoLength() / 2);
     EXPECT_FALSE(file.ReadVideoFrame().empty());
+}
+
+// Damage in the middle of a file (overwritten bytes) costs the frames it hits, not the rest.
+TEST(InputRead, DamagedMiddleDoesNotEndTheStreams) {
+    for (Clip clip : {Clip::Mpeg1, Clip::AviMpeg4Mp3, Clip::Wmv}) {
+        SCOPED_TRACE(test::clipInfo(clip).name);
+        std::ifstream in(test::clipPath(clip), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t i = bytes.size() * 4 / 10; i < bytes.size() * 4 / 10 + 3000; ++i)
+            bytes[i] = static_cast<char>(i * 7919 % 251);
+        const std::string path =
+            test::tempPath(std::string("damaged_") + test::clipInfo(clip).name);
+        std::ofstream(path, std::ios::binary) << bytes;
+
+        VideoFile file;
+        file.Open(path);
+        const VideoRead read = readAllVideo(file);
+        ASSERT_GE(read.frames.size(), 30u);
+        EXPECT_GE(viewFrame(read.frames.back()).header.positionMs, 1900);
+        std::vector<Bytes> blocks;
+        readAllAudio(file, &blocks);
+        ASSERT_FALSE(blocks.empty());
+        EXPECT_GE(viewAudio(blocks.back()).header.positionMs, 1800);
+    }
 }
 
 class InputSeek : public ::testing::TestWithParam<Clip> {};
