@@ -56,6 +56,10 @@ QWidget* makeUpDown(ui::Control& control, QWidget* parent) {
 
 }  // namespace
 
+std::unique_ptr<QWidget> makeDialogWindow() {
+    return std::make_unique<QWidget>(nullptr, Qt::Dialog);
+}
+
 FormWindow::FormWindow(ui::Form& form, std::unique_ptr<QWidget> window)
     : form_(form), window_(std::move(window)), previousObserver_(form.onFormChanged) {
     window_->setObjectName(toQt(form.name()));
@@ -171,7 +175,13 @@ QWidget* FormWindow::make(ui::Control& control, QWidget* parent) {
             widget = bind<ButtonBinding>(control, new QCheckBox(parent));
             break;
         case K::Frame:
-            widget = bind<FrameBinding>(control, new QGroupBox(parent));
+            // A frame with neither caption nor language key only holds other controls (the
+            // stacked option frames): it gets no border of its own.
+            if (control.text().empty() && control.tag().empty()) {
+                widget = bind<FrameBinding>(control, new QFrame(parent));
+            } else {
+                widget = bind<FrameBinding>(control, new QGroupBox(parent));
+            }
             break;
         case K::Label:
         case K::SkinLabel:

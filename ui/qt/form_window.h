@@ -71,6 +71,10 @@ class FormWindow : public QObject {
     std::map<const ui::Control*, bool> noWidget_;
 };
 
+// A top-level window for a dialog form. Not a QDialog: Escape must not hide a window behind its
+// model's back; what Escape does is the view's choice.
+std::unique_ptr<QWidget> makeDialogWindow();
+
 // A window for a form that has no view of its own: every control in the control order, frames
 // as group boxes, a label and the field after it on one line, an up-down beside its box.
 class GenericFormWindow : public FormWindow {

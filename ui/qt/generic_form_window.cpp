@@ -1,5 +1,4 @@
 #include <QBoxLayout>
-#include <QDialog>
 #include <QLabel>
 #include <map>
 
@@ -20,8 +19,7 @@ bool isField(ui::ControlKind kind) {
 
 }  // namespace
 
-GenericFormWindow::GenericFormWindow(ui::Form& form)
-    : FormWindow(form, std::make_unique<QDialog>()) {
+GenericFormWindow::GenericFormWindow(ui::Form& form) : FormWindow(form, makeDialogWindow()) {
     auto* root = new QVBoxLayout(window());
     std::map<const ui::Control*, QBoxLayout*> frameLayouts;
     std::map<QBoxLayout*, QHBoxLayout*> openRow;  // a label waiting for its field, per layout

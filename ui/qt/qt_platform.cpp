@@ -70,6 +70,11 @@ void QtPlatform::removeWindow(FormWindow& window) {
     std::erase(windows_, &window);
 }
 
+void QtPlatform::releaseWindows() {
+    for (const auto& made : madeWindows_) removeWindow(*made);
+    madeWindows_.clear();
+}
+
 FormWindow* QtPlatform::windowFor(const ui::Form& form) const {
     for (FormWindow* window : windows_) {
         if (&window->form() == &form) return window;

@@ -27,6 +27,8 @@ class QtPlatform : public ui::Platform {
     void removeWindow(FormWindow& window);
     FormWindow* windowFor(const ui::Form& form) const;
     std::function<std::unique_ptr<FormWindow>(ui::Form&)> windowMaker;
+    // Ends the windows made by `windowMaker`; call it before the forms they show go.
+    void releaseWindows();
 
     // What endProgram does after the settings are on disk; by default the process ends at once.
     std::function<void()> onEnd;
