@@ -164,8 +164,8 @@ TEST_F(Binding, OptionButtonsCheckBoxesAndStackedFramesFollowTheModel) {
     EXPECT_TRUE(c("chkAudio").checked());
     EXPECT_TRUE(check->isChecked());
 
-    auto* first = widget<QGroupBox>(*window, "rgFirst");
-    auto* second = widget<QGroupBox>(*window, "rgSecond");
+    auto* first = widget<QWidget>(*window, "rgFirst");
+    auto* second = widget<QWidget>(*window, "rgSecond");
     c("rgSecond").bringToFront();
     EXPECT_FALSE(first->isVisibleTo(window->window()));
     EXPECT_TRUE(second->isVisibleTo(window->window()));
