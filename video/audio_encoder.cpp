@@ -177,7 +177,10 @@ void AudioEncoder::State::drain(const PacketSink& sink, bool all) {
                                    c.ch_layout.nb_channels, c.sample_fmt);
         }
         av_audio_fifo_read(fifo.get(), reinterpret_cast<void**>(frame->extended_data), take);
-        frame->pts = encoded;
+        // Encoders that prime themselves (MP3, AC-3) would give the first packets negative
+        // times, and muxers shift every stream to make up for it, which breaks the video's
+        // constant rate in AVI. Starting the count after the priming keeps all times positive.
+        frame->pts = encoded + c.initial_padding;
         encoded += frame->nb_samples;
         encodeFrame(*encoder, frame.get(), sink, "audio");
     }

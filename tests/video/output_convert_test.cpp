@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -140,32 +141,134 @@ std::string convert(VideoFile& in, const Case& c, int stopAfterSteps = -1) {
     return path;
 }
 
-void expectOutput(const std::string& path, const Case& c, double seconds) {
+// Each track as long as the source's (within 50 ms), and the two in step as they were there.
+void expectOutput(const std::string& path, const Case& c, double videoSeconds, double audioSeconds,
+                  bool hasVideo = true, bool hasAudio = true) {
     const auto facts = test::probeFile(path);
     ASSERT_TRUE(facts) << "ffprobe cannot read " << path;
     EXPECT_EQ(facts->formatName, c.format);
-    ASSERT_TRUE(facts->video());
-    ASSERT_TRUE(facts->audio());
-    EXPECT_EQ(facts->video()->codecName, c.videoCodec);
-    EXPECT_EQ(facts->audio()->codecName, c.audioCodec);
-    EXPECT_EQ(facts->video()->width, c.width);
-    EXPECT_EQ(facts->video()->height, c.height);
-    const test::StreamSpan video = test::streamSpan(path, "v");
-    const test::StreamSpan audio = test::streamSpan(path, "a");
-    EXPECT_NEAR(video.length(), seconds, 0.05);
-    EXPECT_NEAR(audio.length(), seconds, 0.05);
-    EXPECT_NEAR(video.end, audio.end, 0.05);
+    ASSERT_EQ(facts->video().has_value(), hasVideo);
+    ASSERT_EQ(facts->audio().has_value(), hasAudio);
+    test::StreamSpan video, audio;
+    if (hasVideo) {
+        EXPECT_EQ(facts->video()->codecName, c.videoCodec);
+        EXPECT_EQ(facts->video()->width, c.width);
+        EXPECT_EQ(facts->video()->height, c.height);
+        video = test::streamSpan(path, "v");
+        EXPECT_NEAR(video.length(), videoSeconds, 0.05);
+    }
+    if (hasAudio) {
+        EXPECT_EQ(facts->audio()->codecName, c.audioCodec);
+        audio = test::streamSpan(path, "a");
+        EXPECT_NEAR(audio.length(), audioSeconds, 0.05);
+    }
+    if (hasVideo && hasAudio) {
+        EXPECT_NEAR(video.end - audio.end, videoSeconds - audioSeconds, 0.05);
+    }
+}
+
+Case findCase(const std::string& name) {
+    for (const Case& c : allCases()) {
+        if (c.name == name) return c;
+    }
+    ADD_FAILURE() << "no case " << name;
+    return {};
 }
 
 class OutputConvert : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OutputConvert, SyntheticSourceGivesBothTracksAtFullLength) {
     test::SyntheticSource in(176, 144, 25, 44100, 2, 2000);
-    expectOutput(convert(in, GetParam()), GetParam(), 2.0);
+    expectOutput(convert(in, GetParam()), GetParam(), 2.0, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, OutputConvert, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return info.param.name; });
+
+// Real clips opened with the input role: every output kind, every audio compression, sources
+// without one of the streams and an odd frame size kept "as source".
+TEST(OutputConvertClips, ClipsConvertToEveryKindWithTracksInStep) {
+    using test::Clip;
+    struct ClipCase {
+        Clip clip;
+        std::string output;
+        bool hasVideo = true;
+        bool hasAudio = true;
+        bool asSource = false;
+    } cases[] = {
+        {Clip::AviMpeg4Mp3, "avi_mpeg4"},
+        {Clip::AviMpeg4Mp3, "avi_audio_pcm_alaw"},
+        {Clip::AviMpeg4Mp3, "avi_audio_pcm_mulaw"},
+        {Clip::AviMpeg4Mp3, "avi_audio_mp3"},
+        {Clip::AviMpeg4Pcm, "avi_audio_gsm_ms"},
+        {Clip::AviMpeg4Pcm, "avi_audio_adpcm_ms"},
+        {Clip::Mpeg2, "mpeg1"},
+        {Clip::Mpeg1, "mpeg2"},
+        {Clip::Wmv, "wmv_8"},
+        {Clip::Mpeg1, "rm_5"},
+        {Clip::Wmv, "rm_1"},
+        {Clip::OddSize, "avi_cinepak", true, true, true},
+        {Clip::AviVideoOnly, "avi_libx264", true, false},
+        {Clip::AviVideoOnly, "wmv_1", true, false},
+        {Clip::AudioOnly, "mpeg1", false, true},
+        {Clip::AudioOnly, "avi_audio_mp3", false, true},
+    };
+    for (const ClipCase& cc : cases) {
+        Case c = findCase(cc.output);
+        SCOPED_TRACE(std::string(test::clipInfo(cc.clip).name) + " -> " + c.name);
+        VideoFile in;
+        in.Open(test::clipPath(cc.clip));
+        if (cc.asSource) {
+            // 174 x 98 made a multiple of four for Cinepak.
+            c.width = 176;
+            c.height = 100;
+        }
+        const double videoSeconds = in.VideoLength() / 1000.0;
+        const double audioSeconds = in.AudioLength() / 1000.0;
+        Case run = c;
+        if (cc.asSource) {
+            run.width = in.Width();
+            run.height = in.Height();
+        }
+        if (!cc.hasVideo) run.width = run.height = 0;
+        run.name = std::string(test::clipInfo(cc.clip).name) + "_" + c.name;
+        expectOutput(convert(in, run), c, videoSeconds, audioSeconds, cc.hasVideo, cc.hasAudio);
+    }
+}
+
+TEST(OutputConvertClips, WindowOfTheSourceAndAStoppedCopyGiveValidFiles) {
+    for (const char* kind : {"avi_audio_mp3", "mpeg2", "wmv_6", "rm_4"}) {
+        const Case c = findCase(kind);
+        SCOPED_TRACE(c.name);
+        {
+            // From 500 ms to 1500 ms of the source.
+            VideoFile in;
+            in.Open(test::clipPath(test::Clip::AviMpeg4Mp3));
+            in.Seek(500);
+            const std::string path = test::tempPath("window_" + c.name + "." + c.format);
+            VideoFile out;
+            setUp(in, out, c, path);
+            convert::copyStreams(in, out, {1500, c.outputType == OutputWmv, true, true}, {});
+            out.Close();
+            // The frames that cover both ends of the window are in: 26 frames of 40 ms.
+            expectOutput(path, c, 1.04, 1.04);
+        }
+        {
+            // Stopped after 20 steps: what was written plays.
+            VideoFile in;
+            in.Open(test::clipPath(test::Clip::AviMpeg4Mp3));
+            Case stopped = c;
+            stopped.name = "stopped_" + c.name;
+            const std::string path = convert(in, stopped, 20);
+            const auto facts = test::probeFile(path, true);
+            ASSERT_TRUE(facts);
+            ASSERT_TRUE(facts->video());
+            EXPECT_GT(facts->video()->countedFrames, 3);
+            EXPECT_LT(facts->video()->countedFrames, 20);
+            ASSERT_TRUE(facts->audio());
+        }
+    }
+}
 
 }  // namespace
 }  // namespace fw::video
