@@ -65,6 +65,7 @@ StreamSpan streamSpan(const std::string& path, const std::string& kind) {
     std::istringstream lines(output);
     std::string line;
     double end = 0;
+    double ptsAfterDts = 0;
     bool any = false;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -72,7 +73,12 @@ StreamSpan streamSpan(const std::string& path, const std::string& kind) {
         std::getline(fields, pts, ',');
         std::getline(fields, dts, ',');
         std::getline(fields, duration, ',');
-        if (pts.empty() || pts == "N/A") pts = dts;  // AVI keeps decoding times only
+        const bool hasPts = !pts.empty() && pts != "N/A";
+        const bool hasDts = !dts.empty() && dts != "N/A";
+        if (hasPts && hasDts) ptsAfterDts = std::stod(pts) - std::stod(dts);
+        // AVI keeps decoding times only, and MPEG streams leave out some presentation times:
+        // those follow from the decoding time as the packets before them did.
+        if (!hasPts && hasDts) pts = std::to_string(std::stod(dts) + ptsAfterDts);
         std::getline(fields, flags, ',');
         if (pts.empty() || pts == "N/A") continue;
         const double t = std::stod(pts);
