@@ -68,7 +68,8 @@ Bytes packAudio(const std::uint8_t* pcm, int payloadBytes, int sampleRate, int c
                 std::int64_t positionMs);
 AudioView viewAudio(const Bytes& block);
 
-// An image made by VideoTransform: packed RGB24 rows, top row first, no padding.
+// A packed RGB24 image, top row first, no padding. ImageFile saves these as well as the images
+// VideoTransform makes, which keep the frame's own planes (video/image_buffer.h).
 struct ImageHeader {
     std::uint32_t magic;
     std::uint32_t headerSize;

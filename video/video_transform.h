@@ -4,8 +4,9 @@
 
 namespace fw::video {
 
-// Turns one decoded frame into an image buffer that ImageFile saves (RGB24, the frame's size,
-// square pixels as stored).
+// Turns one decoded frame into an image buffer that ImageFile saves: the frame's size and its
+// pixels as decoded (square pixels as stored), laid out as video/image_buffer.h describes, so that
+// each save converts once, straight to what its format needs.
 class VideoTransform {
 public:
     VideoTransform();
