@@ -168,6 +168,7 @@ TEST(QtPlatform, ShowModalRunsUntilTheModelHidesTheFormAndNests) {
     EXPECT_FALSE(outerWindow.window()->isVisible());
     EXPECT_FALSE(platform.windowFor(inner)->window()->isVisible());
     platform.removeWindow(outerWindow);
+    platform.releaseWindows();  // the window made for `inner` goes before `inner` does
 }
 
 TEST(QtPlatform, EndProgramRunsTheEndAction) {

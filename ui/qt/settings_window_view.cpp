@@ -76,6 +76,7 @@ SettingsWindowView::SettingsWindowView(ui::Form& frmSettings)
     }
 
     layout->addStretch(1);
+    layout->addSpacing(6);
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     buttons->addStretch(1);
