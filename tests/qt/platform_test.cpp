@@ -52,6 +52,9 @@ TEST(QtSettingsStore, KeepsValuesPerApplicationAndSectionWithDefaults) {
     QSettings file("KVL Framewright", "KVL Framewright");
     EXPECT_EQ(file.value("VideoSettings/Start Pos").toString(), "25");
     EXPECT_EQ(file.value("Other/Start Pos").toString(), "99");
+    file.setValue("VideoSettings/Width", QStringList{"64", "48"});  // as a hand edit "64,48" reads
+    file.sync();
+    EXPECT_EQ(store.read("KVL Framewright", "VideoSettings", "Width", "0"), "64,48");
 }
 
 TEST(QtPlatformFolders, ProgramFolderIsWhereTheLanguageFilesAre) {

@@ -17,7 +17,12 @@ std::string QtSettingsStore::read(const std::string& application, const std::str
                                   const std::string& key, const std::string& defaultValue) {
     QSettings settings(toQt(application), toQt(application));
     const QVariant value = settings.value(keyPath(section, key));
-    return value.isValid() ? fromQt(value.toString()) : defaultValue;
+    if (!value.isValid()) return defaultValue;
+    // A hand-edited file may hold a bare comma list, which QSettings reads as a list.
+    if (value.typeId() == QMetaType::QStringList) {
+        return fromQt(value.toStringList().join(QLatin1Char(',')));
+    }
+    return fromQt(value.toString());
 }
 
 void QtSettingsStore::write(const std::string& application, const std::string& section,
