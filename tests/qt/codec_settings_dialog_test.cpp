@@ -8,6 +8,9 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "video/video_error.h"
+#include "video/video_file.h"
+
 using fw::qt::CodecSettingsDialog;
 using fw::video::CodecSettings;
 
@@ -57,4 +60,43 @@ TEST(CodecSettingsDialog, CancelLeavesTheSettingsAndOkTakesTheEdits) {
     EXPECT_EQ(settings.quality, 60);
     EXPECT_TRUE(run(true));
     EXPECT_EQ(settings.quality, 90);
+}
+
+TEST(CodecSettingsDialog, IsWhatTheOutputFileShowsToConfigureItsCodec) {
+    fw::video::VideoFile::SetCodecSettingsDialog(&fw::qt::editCodecSettings);
+    fw::video::VideoFile output;
+    int withSettings = 0;
+    for (int index = 1; index <= output.AVICodecCount() && withSettings == 0; ++index) {
+        output.SetAVICodecIndex(index);
+        std::vector<int> shownQuality;
+        const auto answer = [&](int quality) {
+            QTimer::singleShot(0, [&, quality] {
+                auto* dialog =
+                    qobject_cast<CodecSettingsDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return;  // the codec refused before any dialog
+                if (dialog->qualitySlider() == nullptr) {
+                    dialog->reject();
+                    return;
+                }
+                shownQuality.push_back(dialog->qualitySlider()->value());
+                dialog->qualitySlider()->setValue(quality);
+                dialog->accept();
+            });
+        };
+        try {
+            answer(33);
+            output.ConfigureAVICodec();
+            answer(34);
+            output.ConfigureAVICodec();
+        } catch (const fw::video::VideoError&) {
+            QCoreApplication::processEvents();  // a codec without settings shows no dialog
+            continue;
+        }
+        if (shownQuality.size() == 2) {
+            ++withSettings;
+            EXPECT_EQ(shownQuality[1], 33) << output.VideoCodecName();  // the edit was kept
+        }
+    }
+    EXPECT_EQ(withSettings, 1) << "no AVI codec with a quality setting";
+    fw::video::VideoFile::SetCodecSettingsDialog({});
 }
