@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "tests/app/fake_video_file.h"
 #include "tests/support/scripted_platform.h"
+#include "ui/qt/codec_settings_dialog.h"
 #include "ui/qt/main_window_view.h"
 #include "ui/qt/settings_window_view.h"
 
@@ -142,4 +143,9 @@ TEST_F(WindowViews, ScreenshotsWhenAskedFor) {
     program->frmSettingsModel().ComboFrameSize.setListIndex(14);
     QTest::qWait(20);
     EXPECT_TRUE(settingsView->window()->grab().save(folder + "/settings-custom.png"));
+    fw::qt::CodecSettingsDialog codec(
+        {"MPEG-4 Part 2 Video", true, 75, true, 1800, false, true, 0});
+    codec.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(codec.grab().save(folder + "/codec-settings.png"));
 }
