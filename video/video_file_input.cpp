@@ -214,10 +214,10 @@ Bytes VideoFile::ReadVideoFrame() {
 }
 
 Bytes VideoFile::ReadAudio(int blockSize) {
+    Input& in = input();
     if (blockSize <= 0)
         throw VideoError(kErrorGeneric, "An audio block of " + std::to_string(blockSize) +
                                             " bytes cannot be read.");
-    Input& in = input();
     return in.audio ? in.audio->read(blockSize) : Bytes();
 }
 
