@@ -1,7 +1,12 @@
 #include "video/output_writer.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "video/audio_encoder.h"
 #include "video/ffmpeg_ptr.h"
@@ -9,6 +14,19 @@
 #include "video/video_error.h"
 
 namespace fw::video {
+
+namespace {
+
+// Frames and blocks waiting for the writer's thread; a few are enough to keep it busy.
+constexpr std::size_t kQueueCapacity = 8;
+
+struct Job {
+    EncoderFrame frame;  // video, already converted
+    Bytes block;         // audio
+    std::int64_t timeMs = 0;
+};
+
+}  // namespace
 
 struct OutputWriter::State {
     std::string path;
@@ -24,7 +42,25 @@ struct OutputWriter::State {
     bool closed = false;
     std::optional<std::int64_t> originMs;  // time of the first frame or block written
 
+    // Encoding and muxing run on a thread of their own behind the caller, who goes on decoding;
+    // the jobs keep their order, and a failure there surfaces from the next write or from close.
+    std::thread worker;
+    bool synchronous = false;  // no thread could be started: jobs run on the caller's thread
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::optional<VideoError> failure;
+    bool failureReported = false;  // raised from a write already: close does not raise it again
+
+    void post(Job job);
+    void run(Job& job);
+    void work();
+    void stopWorker();
+
     void start();
+    void begin();  // start for a write: a header that could not be written fails every write
+    bool startFailed = false;
     void addStream(const AVCodecContext& encoder, AVStream*& stream);
     void writePacket(AVPacket& packet, const AVCodecContext& encoder, AVStream& stream);
     std::int64_t relative(std::int64_t positionMs) {
@@ -123,31 +159,132 @@ void OutputWriter::State::writePacket(AVPacket& packet, const AVCodecContext& en
     }
 }
 
+void OutputWriter::State::run(Job& job) {
+    if (job.frame) {
+        const AVCodecContext& encoder = video->context();
+        video->place(std::move(job.frame), job.timeMs,
+                     [&](AVPacket& p) { writePacket(p, encoder, *videoStream); });
+    } else {
+        const AVCodecContext& encoder = audio->context();
+        audio->write(viewAudio(job.block), job.timeMs,
+                     [&](AVPacket& p) { writePacket(p, encoder, *audioStream); });
+    }
+}
+
+void OutputWriter::State::work() {
+    std::deque<Job> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !jobs.empty() || stopping; });
+            if (jobs.empty()) return;
+            // Everything waiting is taken at once, so the two threads meet seldom.
+            batch.swap(jobs);
+        }
+        changed.notify_all();
+        std::optional<VideoError> failed;
+        try {
+            for (; !batch.empty(); batch.pop_front()) run(batch.front());
+        } catch (const VideoError& e) {
+            failed = e;
+        } catch (const std::exception& e) {
+            failed = VideoError(kErrorEncode, "Writing \"" + path + "\" failed: " + e.what());
+        }
+        if (failed) {
+            batch.clear();
+            std::lock_guard lock(mutex);
+            failure = failed;
+            jobs.clear();  // nothing after a failure is written
+        }
+        if (failed) changed.notify_all();
+    }
+}
+
+void OutputWriter::State::post(Job job) {
+    if (!worker.joinable() && !synchronous) {
+        try {
+            worker = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            synchronous = true;
+        }
+    }
+    if (synchronous) {
+        if (!failure) {
+            try {
+                run(job);
+                return;
+            } catch (const VideoError& e) {
+                failure = e;
+            }
+        }
+        failureReported = true;
+        throw *failure;
+    }
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return jobs.size() < kQueueCapacity || failure; });
+    if (failure) {
+        failureReported = true;
+        throw *failure;
+    }
+    const bool wasEmpty = jobs.empty();
+    jobs.push_back(std::move(job));
+    lock.unlock();
+    if (wasEmpty) changed.notify_all();  // the writer's thread may be waiting for work
+}
+
+void OutputWriter::State::stopWorker() {
+    if (!worker.joinable()) return;
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    worker.join();
+}
+
+void OutputWriter::State::begin() {
+    if (startFailed) throw *failure;
+    try {
+        start();
+    } catch (const VideoError& e) {
+        startFailed = true;
+        failure = e;
+        failureReported = true;
+        throw;
+    }
+}
+
 void OutputWriter::writeVideo(const FrameView& frame) {
     State& s = *state_;
     if (s.closed) throw VideoError(kErrorNotOpen, "No output file is open");
-    s.start();
+    s.begin();
     if (!s.videoStream) return;
-    const AVCodecContext& encoder = s.video->context();
-    s.video->write(frame, s.relative(frame.header.positionMs),
-                   [&](AVPacket& p) { s.writePacket(p, encoder, *s.videoStream); });
+    // Scaling happens here, on the caller's thread, beside the encoding of earlier frames.
+    Job job;
+    job.frame = s.video->convert(frame);
+    job.timeMs = s.relative(frame.header.positionMs);
+    s.post(std::move(job));
 }
 
 void OutputWriter::writeAudio(const AudioView& block) {
     State& s = *state_;
     if (s.closed) throw VideoError(kErrorNotOpen, "No output file is open");
-    s.start();
+    s.begin();
     if (!s.audioStream) return;
-    const AVCodecContext& encoder = s.audio->context();
-    s.audio->write(block, s.relative(block.header.positionMs),
-                   [&](AVPacket& p) { s.writePacket(p, encoder, *s.audioStream); });
+    Job job;
+    job.block =
+        packAudio(reinterpret_cast<const std::uint8_t*>(block.samples), block.header.payloadBytes,
+                  block.header.sampleRate, block.header.channels, block.header.positionMs);
+    job.timeMs = s.relative(block.header.positionMs);
+    s.post(std::move(job));
 }
 
 void OutputWriter::close() {
     State& s = *state_;
     if (s.closed) return;
     s.closed = true;
-    std::optional<VideoError> failure;
+    s.stopWorker();
+    std::optional<VideoError> failure = s.failure;
     auto attempt = [&](auto&& step) {
         try {
             step();
@@ -183,7 +320,8 @@ void OutputWriter::close() {
     s.format.reset();
     s.video.reset();
     s.audio.reset();
-    if (failure) throw *failure;
+    // A failure the caller has already been told of is not raised a second time.
+    if (failure && !s.failureReported) throw *failure;
 }
 
 }  // namespace fw::video

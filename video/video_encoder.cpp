@@ -36,13 +36,20 @@ bool isFullRange(AVPixelFormat format) {
 
 struct VideoEncoder::State {
     CodecContextPtr encoder;
+    // What frames are converted to: fixed once the encoder is open, and kept apart from the
+    // encoder so converting does not touch it while it encodes on the writer's thread.
+    struct Target {
+        int width, height;
+        AVPixelFormat pix_fmt;
+        AVColorRange color_range;
+    } target{};
     SwsPtr scaler;
     // What the scaler was set up for, so it is rebuilt only when the source changes.
     int srcWidth = 0, srcHeight = 0, srcFormat = -1, srcRange = -1, srcSpace = -1;
-    FramePtr last;              // the frame most recently placed, repeated to fill gaps
+    EncoderFrame last;          // the frame most recently placed, repeated to fill gaps
     std::int64_t nextSlot = 0;  // frames given to the encoder so far
 
-    FramePtr convert(const FrameView& view);
+    EncoderFrame convert(const FrameView& view);
     void send(AVFrame& frame, const PacketSink& sink) {
         frame.pts = nextSlot++;
         frame.pict_type = AV_PICTURE_TYPE_NONE;
@@ -90,6 +97,7 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     const int result = avcodec_open2(c, codec, nullptr);
     if (result < 0)
         cannotCreate("The video encoder " + settings.encoder + " cannot be opened", result);
+    state_->target = {c->width, c->height, c->pix_fmt, c->color_range};
 }
 
 VideoEncoder::~VideoEncoder() = default;
@@ -98,9 +106,13 @@ const AVCodecContext& VideoEncoder::context() const {
     return *state_->encoder;
 }
 
-FramePtr VideoEncoder::State::convert(const FrameView& view) {
-    const AVCodecContext& c = *encoder;
-    FramePtr out = makeFrame();
+void EncoderFrameRelease::operator()(AVFrame* frame) const {
+    av_frame_free(&frame);
+}
+
+EncoderFrame VideoEncoder::State::convert(const FrameView& view) {
+    const Target& c = target;
+    EncoderFrame out(av_frame_alloc());
     if (!out) throw VideoError(kErrorEncode, "Out of memory while encoding the video");
     out->width = c.width;
     out->height = c.height;
@@ -144,14 +156,17 @@ FramePtr VideoEncoder::State::convert(const FrameView& view) {
     return out;
 }
 
-void VideoEncoder::write(const FrameView& frame, std::int64_t timeMs, const PacketSink& sink) {
+EncoderFrame VideoEncoder::convert(const FrameView& frame) {
+    return state_->convert(frame);
+}
+
+void VideoEncoder::place(EncoderFrame converted, std::int64_t timeMs, const PacketSink& sink) {
     State& s = *state_;
     const AVCodecContext& c = *s.encoder;
     // The output slot whose time is nearest to the frame's.
     const double exact = static_cast<double>(timeMs) * c.framerate.num / (1000.0 * c.framerate.den);
     const std::int64_t slot = exact <= 0 ? 0 : static_cast<std::int64_t>(std::llround(exact));
 
-    FramePtr converted = s.convert(frame);
     if (slot < s.nextSlot) {
         // Its slot is taken: the frame is dropped, but it stands for the present picture if a
         // gap follows.

@@ -94,6 +94,23 @@ TEST(OutputCreate, RaisesCannotCreateForPathsThatCannotBeWritten) {
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+TEST(OutputWrite, AFullDiskIsReportedNotHidden) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    VideoFile out;
+    out.SetAudioFormat(44100, 2);
+    out.SetVideoFormat(160, 120, 25);
+    out.Create("/dev/full", OutputAvi);
+    const std::uint32_t error = errorOf([&] {
+        for (int i = 0; i < 50; ++i) {
+            out.WriteVideoFrame(syntheticFrame(160, 120, i * 40, i));
+            out.WriteAudio(toneBlock(44100, 2, i * 40, 40));
+        }
+        out.Close();
+    });
+    EXPECT_EQ(error, kErrorEncode);
+    out.Close();  // closing again after the failure is harmless
+}
+
 TEST(OutputWrite, RejectsBuffersTheComponentDidNotMake) {
     const std::string path = tempPath("foreign.avi");
     VideoFile out;
