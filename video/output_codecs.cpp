@@ -24,15 +24,20 @@ const std::vector<AviVideoCodec>& aviVideoCodecs() {
     static const std::vector<AviVideoCodec> codecs = available(
         std::vector<AviVideoCodec>{
             {"mpeg4", "MPEG-4 Part 2 Video", 2, "", true, true, true, 1200},
+            {"libxvid", "Xvid MPEG-4 Video", 2, "yuv420p", true, true, true, 1200},
             {"libx264", "H.264 / AVC Video", 2, "yuv420p", true, true, true, 1000},
             {"mjpeg", "Motion JPEG", 2, "", true, false, false, 0},
             {"msmpeg4v2", "Microsoft MPEG-4 Video Version 2", 2, "", true, true, true, 1200},
             {"msmpeg4", "Microsoft MPEG-4 Video Version 3", 2, "", true, true, true, 1200},
             {"wmv2", "Windows Media Video 8 (in AVI)", 2, "", true, true, true, 1200},
             {"huffyuv", "Huffyuv Lossless Video", 2, "", false, false, false, 0},
+            {"ffvhuff", "Huffyuv Lossless Video (extended)", 2, "yuv420p", false, false, false, 0},
+            {"utvideo", "Ut Video Lossless", 2, "yuv420p", false, false, false, 0},
+            {"magicyuv", "MagicYUV Lossless", 2, "yuv420p", false, false, false, 0},
             {"ffv1", "FFV1 Lossless Video", 2, "", false, false, false, 0},
             {"rawvideo", "Uncompressed RGB (24 bits)", 1, "bgr24", false, false, false, 0},
             {"cinepak", "Cinepak", 4, "", false, false, false, 0},
+            {"zmbv", "Zip Motion Blocks Video", 1, "bgr0", false, false, false, 0},
             {"msvideo1", "Microsoft Video 1", 4, "", false, false, false, 0},
         },
         [](const AviVideoCodec& c) { return c.encoder; });

@@ -38,6 +38,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 std::string probeName(const std::string& encoder) {
     if (encoder == "libx264") return "h264";
     if (encoder == "msmpeg4") return "msmpeg4v3";
+    if (encoder == "libxvid") return "mpeg4";
     return encoder;
 }
 

@@ -225,6 +225,28 @@ TEST(OutputStreams, LeftOutStreamsAreNotInTheFile) {
     }
 }
 
+TEST(OutputStreams, AStreamLeftOutOfOneFileIsBackInTheNext) {
+    // Windows Media outputs are not told which streams to include; an earlier AVI file that left
+    // the audio out must not take it from them.
+    VideoFile out;
+    const std::string avi = tempPath("first.avi");
+    const std::string wmv = tempPath("second.wmv");
+    for (const auto& [path, type] : {std::pair{avi, OutputAvi}, std::pair{wmv, OutputWmv}}) {
+        out.SetAudioFormat(44100, 2);
+        out.SetVideoFormat(160, 120, 25);
+        out.SetAVIVideo(160, 120, 25);
+        out.Create(path, type);
+        if (type == OutputAvi) out.IncludeAudio(false);
+        for (int i = 0; i < 5; ++i) {
+            out.WriteVideoFrame(syntheticFrame(160, 120, i * 40));
+            out.WriteAudio(toneBlock(44100, 2, i * 40, 40));
+        }
+        out.Close();
+    }
+    EXPECT_FALSE(test::probeFile(avi)->audio());
+    EXPECT_TRUE(test::probeFile(wmv)->audio());
+}
+
 TEST(OutputClose, EmptyAndDestroyedOutputsAreValidFiles) {
     const std::string empty = tempPath("empty.wmv");
     const std::string destroyed = tempPath("destroyed.mpg");
