@@ -188,6 +188,31 @@ TEST(OutputTiming, AudioGapsAreFilledAndOverlapsDropped) {
     EXPECT_NEAR(streamSpan(path, "a").length(), 1.7, 0.03);
 }
 
+TEST(OutputTiming, AStreamThatStartsLateIsPaddedFromTheStart) {
+    // One stream starts 500 ms after the other: both tracks still start together, the audio
+    // with silence, the video with its first picture.
+    for (const bool audioLate : {true, false}) {
+        SCOPED_TRACE(audioLate ? "audio late" : "video late");
+        const std::string path = tempPath("late.avi");
+        VideoFile out;
+        out.SetAudioFormat(44100, 2);
+        out.SetVideoFormat(160, 120, 25);
+        out.SetAVIVideo(160, 120, 25);
+        out.Create(path, OutputAvi);
+        for (int t = 0; t < 2000; t += 40) {
+            if (!audioLate && t < 500) {
+                out.WriteAudio(toneBlock(44100, 2, t, 40));
+                continue;
+            }
+            out.WriteVideoFrame(syntheticFrame(160, 120, t));
+            if (!audioLate || t >= 500) out.WriteAudio(toneBlock(44100, 2, t, 40));
+        }
+        out.Close();
+        EXPECT_NEAR(streamSpan(path, "v").length(), 2.0, 0.05);
+        EXPECT_NEAR(streamSpan(path, "a").length(), 2.0, 0.05);
+    }
+}
+
 TEST(OutputStreams, LeftOutStreamsAreNotInTheFile) {
     struct Case {
         const char* name;
