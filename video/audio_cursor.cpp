@@ -20,7 +20,7 @@ AudioCursor::AudioCursor(std::string path, int stream, const AudioIndex& index, 
 AudioCursor::~AudioCursor() = default;
 
 std::int64_t AudioCursor::msOfSample(std::int64_t sample) const {
-    return av_rescale(sample, 1000, sampleRate_);
+    return av_rescale(sample, 1000, sampleRate_) + offsetMs_;
 }
 
 void AudioCursor::startSeek() {
@@ -114,7 +114,8 @@ void AudioCursor::seek(std::int64_t positionMs) {
     anchored_ = false;
     decoderEnded_ = false;
     rewound_ = false;
-    const std::int64_t sample = av_rescale(positionMs, sampleRate_, 1000);
+    const std::int64_t sample =
+        av_rescale(std::max<std::int64_t>(positionMs - offsetMs_, 0), sampleRate_, 1000);
     if (sample >= index_.totalSamples) {
         ended_ = true;
         seekPending_ = false;

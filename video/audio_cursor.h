@@ -31,7 +31,13 @@ class AudioCursor {
     void seek(std::int64_t positionMs);
     // Where the next read starts: the end of the last block read (or the seek position).
     std::int64_t positionMs() const { return positionMs_; }
+    // Milliseconds from the start of the file's timeline to sample `sample` of the stream.
     std::int64_t msOfSample(std::int64_t sample) const;
+    // Where the first sample lies on the file's timeline (see VideoCursor::setStartOffset).
+    void setStartOffset(std::int64_t ms) {
+        offsetMs_ = ms;
+        positionMs_ = ms;
+    }
 
   private:
     void startSeek();
@@ -44,6 +50,7 @@ class AudioCursor {
     const AudioIndex& index_;
     int sampleRate_;
     int channels_;
+    std::int64_t offsetMs_ = 0;
     std::unique_ptr<StreamReader> reader_;
     std::unique_ptr<PcmConverter> pcm_;
     std::vector<std::uint8_t> fifo_;  // converted PCM not yet handed out

@@ -1,5 +1,6 @@
 #include "video/output_writer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -19,6 +20,9 @@ namespace {
 
 // Frames and blocks waiting for the writer's thread; a few are enough to keep it busy.
 constexpr std::size_t kQueueCapacity = 8;
+// How long the first items of one stream wait for the other stream's first item.
+constexpr std::int64_t kHoldMs = 2000;
+constexpr std::size_t kHoldCapacity = 128;
 
 struct Job {
     EncoderFrame frame;  // video, already converted
@@ -40,7 +44,15 @@ struct OutputWriter::State {
     bool started = false;  // streams decided
     bool headerWritten = false;
     bool closed = false;
-    std::optional<std::int64_t> originMs;  // time of the first frame or block written
+    // The output's time zero: the earlier of the two streams' first times. Until both streams
+    // have given their first frame or block, what arrives waits in `held` with its source time,
+    // so the streams keep their distance whichever one the caller happens to write first.
+    std::optional<std::int64_t> originMs;
+    std::optional<std::int64_t> firstVideoMs;
+    std::optional<std::int64_t> firstAudioMs;
+    std::deque<std::pair<Job, std::int64_t>> held;
+    void submit(Job job, std::int64_t positionMs, bool isVideo);
+    void release();
 
     // Encoding and muxing run on a thread of their own behind the caller, who goes on decoding;
     // the jobs keep their order, and a failure there surfaces from the next write or from close.
@@ -63,10 +75,6 @@ struct OutputWriter::State {
     bool startFailed = false;
     void addStream(const AVCodecContext& encoder, AVStream*& stream);
     void writePacket(AVPacket& packet, const AVCodecContext& encoder, AVStream& stream);
-    std::int64_t relative(std::int64_t positionMs) {
-        if (!originMs) originMs = positionMs;
-        return positionMs - *originMs;
-    }
 };
 
 OutputWriter::OutputWriter(const OutputSettings& settings) : state_(new State) {
@@ -232,6 +240,36 @@ void OutputWriter::State::post(Job job) {
     if (wasEmpty) changed.notify_all();  // the writer's thread may be waiting for work
 }
 
+void OutputWriter::State::submit(Job job, std::int64_t positionMs, bool isVideo) {
+    if (originMs) {
+        job.timeMs = positionMs - *originMs;
+        post(std::move(job));
+        return;
+    }
+    std::optional<std::int64_t>& first = isVideo ? firstVideoMs : firstAudioMs;
+    if (!first) first = positionMs;
+    held.emplace_back(std::move(job), positionMs);
+    const bool bothStarted = (!videoStream || firstVideoMs) && (!audioStream || firstAudioMs);
+    // A stream that gives nothing for long (or at all) does not hold the other back for ever.
+    const bool waitedEnough =
+        positionMs - held.front().second > kHoldMs || held.size() >= kHoldCapacity;
+    if (bothStarted || waitedEnough) release();
+}
+
+void OutputWriter::State::release() {
+    if (held.empty()) return;
+    if (!originMs) {
+        originMs = firstVideoMs && firstAudioMs ? std::min(*firstVideoMs, *firstAudioMs)
+                                                : firstVideoMs.value_or(firstAudioMs.value_or(0));
+    }
+    std::deque<std::pair<Job, std::int64_t>> waiting;
+    waiting.swap(held);
+    for (auto& [job, positionMs] : waiting) {
+        job.timeMs = positionMs - *originMs;
+        post(std::move(job));
+    }
+}
+
 void OutputWriter::State::stopWorker() {
     if (!worker.joinable()) return;
     {
@@ -262,8 +300,7 @@ void OutputWriter::writeVideo(const FrameView& frame) {
     // Scaling happens here, on the caller's thread, beside the encoding of earlier frames.
     Job job;
     job.frame = s.video->convert(frame);
-    job.timeMs = s.relative(frame.header.positionMs);
-    s.post(std::move(job));
+    s.submit(std::move(job), frame.header.positionMs, true);
 }
 
 void OutputWriter::writeAudio(const AudioView& block) {
@@ -275,14 +312,18 @@ void OutputWriter::writeAudio(const AudioView& block) {
     job.block =
         packAudio(reinterpret_cast<const std::uint8_t*>(block.samples), block.header.payloadBytes,
                   block.header.sampleRate, block.header.channels, block.header.positionMs);
-    job.timeMs = s.relative(block.header.positionMs);
-    s.post(std::move(job));
+    s.submit(std::move(job), block.header.positionMs, false);
 }
 
 void OutputWriter::close() {
     State& s = *state_;
     if (s.closed) return;
     s.closed = true;
+    try {
+        s.release();
+    } catch (const VideoError&) {
+        s.failureReported = false;  // raised below, from close, where the caller hears of it
+    }
     s.stopWorker();
     std::optional<VideoError> failure = s.failure;
     auto attempt = [&](auto&& step) {

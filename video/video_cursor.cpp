@@ -26,7 +26,7 @@ VideoCursor::~VideoCursor() {
 }
 
 std::int64_t VideoCursor::msOf(std::int64_t pts) const {
-    return ticksToMs(pts - index_.start(), index_.timeBase);
+    return ticksToMs(pts - index_.start(), index_.timeBase) + offsetMs_;
 }
 
 void VideoCursor::startSeek() {
@@ -155,7 +155,9 @@ void VideoCursor::seek(std::int64_t positionMs) {
     skipping_ = false;
     decodedSinceSeek_ = false;
     if (index_.empty()) return;
-    const std::int64_t target = index_.start() + msToTicks(positionMs, index_.timeBase);
+    const std::int64_t target =
+        index_.start() +
+        msToTicks(std::max<std::int64_t>(positionMs - offsetMs_, 0), index_.timeBase);
     if (target >= index_.end()) {
         ended_ = true;
         lastFrame_ = static_cast<int>(index_.framePts.size()) - 1;

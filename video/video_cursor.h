@@ -35,8 +35,14 @@ class VideoCursor {
     // Where the next read starts: the end of the last frame read (or the seek position).
     std::int64_t positionMs() const { return positionMs_; }
     int currentFrame() const { return lastFrame_ + 1; }  // 1-based, 0 before the first
-    // Milliseconds from the first frame to `pts`.
+    // Milliseconds from the start of the file's timeline to `pts`.
     std::int64_t msOf(std::int64_t pts) const;
+    // Where the first frame lies on the file's timeline, which both streams share so that a
+    // stream that starts later keeps its distance from the other. Set before the first read.
+    void setStartOffset(std::int64_t ms) {
+        offsetMs_ = ms;
+        positionMs_ = ms;
+    }
 
   private:
     // One decoded frame as the reader will see it, or the end, or a failure to pass on.
@@ -55,6 +61,7 @@ class VideoCursor {
     std::string path_;
     int stream_;
     const VideoIndex& index_;
+    std::int64_t offsetMs_ = 0;
 
     // The reader's side.
     bool ended_ = false;

@@ -115,12 +115,30 @@ struct VideoFile::Input {
         if (hasAudio())
             audio = std::make_unique<AudioCursor>(path, facts.audioStream, audioIndex,
                                                   facts.sampleRate, facts.channels);
+        if (video && audio) {
+            // One timeline for both streams, starting with the one that starts first: a stream
+            // that starts later (audio after a silent lead-in, say) keeps its distance, so the
+            // two stay in sync through the copy and in the output.
+            const std::int64_t videoStart = ticksToMs(videoIndex.start(), videoIndex.timeBase);
+            const std::int64_t audioStart = ticksToMs(audioIndex.start(), audioIndex.timeBase);
+            const std::int64_t origin = std::min(videoStart, audioStart);
+            videoOffsetMs = videoStart - origin;
+            audioOffsetMs = audioStart - origin;
+            video->setStartOffset(videoOffsetMs);
+            audio->setStartOffset(audioOffsetMs);
+        }
     }
 
+    // Lengths are where each stream ends on the shared timeline, so that they compare with the
+    // positions; durations are how long each stream plays.
     std::int64_t videoLengthMs() const { return hasVideo() ? video->msOf(videoIndex.end()) : 0; }
     std::int64_t audioLengthMs() const {
         return hasAudio() ? audio->msOfSample(audioIndex.totalSamples) : 0;
     }
+    std::int64_t videoDurationMs() const { return videoLengthMs() - videoOffsetMs; }
+    std::int64_t audioDurationMs() const { return audioLengthMs() - audioOffsetMs; }
+    std::int64_t videoOffsetMs = 0;
+    std::int64_t audioOffsetMs = 0;
 
     // After a seek both positions are the seek position, also for a stream the file lacks.
     std::int64_t seekPositionMs = 0;
@@ -276,7 +294,7 @@ double VideoFile::FrameRate() {
     Input& in = input();
     if (!in.hasVideo()) return 0;
     if (in.facts.frameRate > 0) return in.facts.frameRate;
-    const std::int64_t lengthMs = in.videoLengthMs();
+    const std::int64_t lengthMs = in.videoDurationMs();
     return lengthMs > 0 ? in.videoIndex.framePts.size() * 1000.0 / lengthMs : 0;
 }
 
@@ -289,7 +307,7 @@ std::int32_t VideoFile::VideoBitRate() {
     Input& in = input();
     if (!in.hasVideo()) return 0;
     // The packets' own size over the length is the true average, also for variable rates.
-    const std::int64_t lengthMs = in.videoLengthMs();
+    const std::int64_t lengthMs = in.videoDurationMs();
     if (lengthMs > 0) return clampToInt32((in.videoIndex.bytes * 8 + lengthMs / 2) / lengthMs);
     return clampToInt32((in.facts.videoBitRate + 500) / 1000);
 }
@@ -299,7 +317,7 @@ std::int32_t VideoFile::AudioBitRate() {
     if (!in.hasAudio()) return 0;
     // Audio codecs state their nominal rate (128 kbit/s), which is what users know.
     if (in.facts.audioBitRate > 0) return clampToInt32((in.facts.audioBitRate + 500) / 1000);
-    const std::int64_t lengthMs = in.audioLengthMs();
+    const std::int64_t lengthMs = in.audioDurationMs();
     return lengthMs > 0 ? clampToInt32((in.audioIndex.bytes * 8 + lengthMs / 2) / lengthMs) : 0;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/video/clips.h"
@@ -69,8 +70,9 @@ TEST(InputFacts, FormatFamiliesAndStreamFactsOfEveryClip) {
             EXPECT_EQ(file.SamplesCount(), 0);
             EXPECT_EQ(file.AudioFormatName(), "");
         }
-        EXPECT_EQ(file.VideoPosition(), 0);
-        EXPECT_EQ(file.AudioPosition(), 0);
+        // Both streams share one timeline that starts with the stream that starts first.
+        EXPECT_EQ(std::min(file.VideoPosition(), file.AudioPosition()), 0);
+        EXPECT_LT(std::max(file.VideoPosition(), file.AudioPosition()), 100);
         EXPECT_EQ(file.CurrentFrame(), 0);
     }
 }

@@ -84,7 +84,7 @@ TEST(InputRead, EveryFrameAndEveryBlockToTheEnd) {
                 EXPECT_GT(read.positions[i], view.header.positionMs);
                 lastTime = view.header.positionMs;
             }
-            EXPECT_EQ(viewFrame(read.frames.front()).header.positionMs, 0);
+            EXPECT_LT(viewFrame(read.frames.front()).header.positionMs, 100);
             EXPECT_EQ(read.positions.back(), file.VideoLength());
             EXPECT_EQ(file.CurrentFrame(), file.FrameCount());
             EXPECT_TRUE(file.ReadVideoFrame().empty());  // and stays ended

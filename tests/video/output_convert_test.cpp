@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -143,8 +145,10 @@ std::string convert(VideoFile& in, const Case& c, int stopAfterSteps = -1) {
 }
 
 // Each track as long as the source's (within 50 ms), and the two in step as they were there.
+// `endGap` is how much later the video ends than the audio; by default the two start together.
 void expectOutput(const std::string& path, const Case& c, double videoSeconds, double audioSeconds,
-                  bool hasVideo = true, bool hasAudio = true) {
+                  bool hasVideo = true, bool hasAudio = true,
+                  std::optional<double> endGap = std::nullopt) {
     const auto facts = test::probeFile(path);
     ASSERT_TRUE(facts) << "ffprobe cannot read " << path;
     EXPECT_EQ(facts->formatName, c.format);
@@ -164,7 +168,7 @@ void expectOutput(const std::string& path, const Case& c, double videoSeconds, d
         EXPECT_NEAR(audio.length(), audioSeconds, 0.05);
     }
     if (hasVideo && hasAudio) {
-        EXPECT_NEAR(video.end - audio.end, videoSeconds - audioSeconds, 0.05);
+        EXPECT_NEAR(video.end - audio.end, endGap.value_or(videoSeconds - audioSeconds), 0.05);
     }
 }
 
@@ -224,8 +228,11 @@ TEST(OutputConvertClips, ClipsConvertToEveryKindWithTracksInStep) {
             c.width = 176;
             c.height = 100;
         }
-        const double videoSeconds = in.VideoLength() / 1000.0;
-        const double audioSeconds = in.AudioLength() / 1000.0;
+        // Lengths are where each stream ends on the file's timeline; a stream may start a little
+        // after the other.
+        const double videoSeconds = (in.VideoLength() - in.VideoPosition()) / 1000.0;
+        const double audioSeconds = (in.AudioLength() - in.AudioPosition()) / 1000.0;
+        const double endGap = (in.VideoLength() - in.AudioLength()) / 1000.0;
         Case run = c;
         if (cc.asSource) {
             run.width = in.Width();
@@ -233,7 +240,28 @@ TEST(OutputConvertClips, ClipsConvertToEveryKindWithTracksInStep) {
         }
         if (!cc.hasVideo) run.width = run.height = 0;
         run.name = std::string(test::clipInfo(cc.clip).name) + "_" + c.name;
-        expectOutput(convert(in, run), c, videoSeconds, audioSeconds, cc.hasVideo, cc.hasAudio);
+        expectOutput(convert(in, run), c, videoSeconds, audioSeconds, cc.hasVideo, cc.hasAudio,
+                     endGap);
+    }
+}
+
+// Audio that starts half a second after the video keeps that distance in the output: the audio
+// track gets the lead-in as silence and both tracks end together.
+TEST(OutputConvertClips, AudioThatStartsLaterStaysInStep) {
+    const std::string source = test::tempPath("late_audio_source.mpg");
+    ASSERT_EQ(test::runCommand(
+                  "ffmpeg -v error -y -f lavfi -i testsrc2=size=176x144:rate=25:duration=2 "
+                  "-itsoffset 0.5 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 "
+                  "-c:v mpeg1video -c:a mp2 " +
+                  test::shellQuote(source)),
+              0);
+    for (const char* kind : {"avi_mpeg4", "mpeg1", "wmv_8"}) {
+        SCOPED_TRACE(kind);
+        VideoFile in;
+        in.Open(source);
+        Case c = findCase(kind);
+        c.name = std::string("late_audio_") + kind;
+        expectOutput(convert(in, c), findCase(kind), 2.0, 2.0, true, true, 0.0);
     }
 }
 
