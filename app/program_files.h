@@ -2,17 +2,13 @@
 
 #include <string>
 
-namespace fw::app {
+#include "lang/language_path.h"
 
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
+namespace fw::app {
 
 // A file beside the executable: the program folder (no trailing separator) + separator + name.
 inline std::string InProgramFolder(const std::string& programFolder, const std::string& name) {
-    return programFolder + kPathSeparator + name;
+    return programFolder + lang::kNativeSeparator + name;
 }
 
 inline constexpr const char* kSkinFile = "FWSkin.skn";
