@@ -5,11 +5,11 @@
 #include <exception>
 
 #include "app/program.h"
-#include "ui/qt/codec_settings_dialog.h"
-#include "ui/qt/main_window_view.h"
-#include "ui/qt/qt_platform.h"
-#include "ui/qt/settings_window_view.h"
-#include "video/video_file.h"
+#include "qt/codec_settings_dialog.h"
+#include "qt/main_window_view.h"
+#include "qt/qt_platform.h"
+#include "qt/settings_window_view.h"
+#include "video/video_component.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
 
     fw::qt::QtPlatform platform;
     fw::video::VideoFile::SetCodecSettingsDialog(&fw::qt::editCodecSettings);
-    fw::app::Program program(platform);
+    fw::app::Program program(platform, [] { return fw::video::NewVideoFile(); });
     {
         // The windows go before the models they show.
         fw::qt::MainWindowView mainWindow(program.frmMain());

@@ -23,8 +23,7 @@ class Program {
     // The title of every message box that gives none.
     static constexpr const char* kAppTitle = "KVL Framewright&Decompiler";
 
-    // Makes real video-file objects of the component.
-    explicit Program(ui::Platform& platform);
+    // `makeVideoFile` makes the video-file objects every window creates at its load.
     Program(ui::Platform& platform, VideoFactory makeVideoFile);
     ~Program();
     Program(const Program&) = delete;

@@ -6,6 +6,7 @@
 
 #include "convert/copy_loop.h"
 #include "video/image_file.h"
+#include "video/video_component.h"
 #include "video/video_file.h"
 #include "video/video_transform.h"
 
@@ -37,9 +38,11 @@ void selectByName(const std::string& prefix, Count count, Select select, Name na
 }
 
 long convert(const Job& job, const std::string& source, const std::string& outputPath) {
-    VideoFile in;
+    const auto inFile = video::NewVideoFile();
+    VideoFile& in = *inFile;
     in.Open(source);
-    VideoFile out;
+    const auto outFile = video::NewVideoFile();
+    VideoFile& out = *outFile;
     const int w = in.Width(), h = in.Height();
     switch (job.outputType) {
         case video::OutputAvi: {
@@ -98,7 +101,8 @@ long convert(const Job& job, const std::string& source, const std::string& outpu
 
 long extract(const std::string& source, const std::string& folder) {
     std::filesystem::create_directories(folder);
-    VideoFile in;
+    const auto inFile = video::NewVideoFile();
+    VideoFile& in = *inFile;
     in.Open(source);
     video::VideoTransform transform;
     video::ImageFile images;

@@ -7,6 +7,8 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
     ffmpeg libgtest-dev
     xvfb xauth imagemagick
+    # WMF reading for the checks of written metafiles (ImageMagick keeps it in its extra coders)
+    libmagickcore-6.q16-6-extra
 )
 missing=()
 for p in "${packages[@]}"; do

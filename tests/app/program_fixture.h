@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "tests/app/fake_video_file.h"
 #include "tests/support/scripted_platform.h"
+#include "tests/support/scripted_video_file.h"
 
 namespace fw::test {
 
@@ -19,7 +19,7 @@ class ProgramTest : public ::testing::Test {
   protected:
     std::unique_ptr<app::Program> MakeProgram() {
         return std::make_unique<app::Program>(platform, [this] {
-            auto file = std::make_unique<FakeVideoFile>();
+            auto file = std::make_unique<ScriptedVideoFile>();
             if (prepare) prepare(*file);
             made.push_back(file.get());
             return file;
@@ -38,12 +38,12 @@ class ProgramTest : public ::testing::Test {
     std::string Stored(const std::string& key) {
         return platform.store.read("KVL Framewright", "VideoSettings", key, "<absent>");
     }
-    FakeVideoFile& out() { return *made.at(1); }
+    ScriptedVideoFile& out() { return *made.at(1); }
     app::FrmMain& main() { return program->frmMain(); }
 
     ScriptedPlatform platform;
-    std::function<void(FakeVideoFile&)> prepare;
-    std::vector<FakeVideoFile*> made;
+    std::function<void(ScriptedVideoFile&)> prepare;
+    std::vector<ScriptedVideoFile*> made;
     std::unique_ptr<app::Program> program;
 };
 

@@ -125,7 +125,7 @@ TEST_F(StartupShutdown, CodecListsAreFilledInTheComponentsOrderAndTheFirstOfEach
 }
 
 TEST_F(StartupShutdown, AComponentWithoutCodecsLeavesTheListsEmptyAndUnselected) {
-    prepare = [](FakeVideoFile& f) {
+    prepare = [](ScriptedVideoFile& f) {
         f.aviCodecs.clear();
         f.wmvProfiles.clear();
         f.rmCodecs.clear();
@@ -170,23 +170,6 @@ TEST_F(StartupShutdown, ClosingDuringAConversionSavesAndEndsWithoutAsking) {
     main().closeRequested();
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(platform.store.writes.size(), 9u);
-    EXPECT_TRUE(platform.ended);
-}
-
-TEST(StartupWithTheComponent, TheRealOutputObjectFillsEveryCodecList) {
-    ScriptedPlatform platform;
-    app::Program program(platform);
-    program.frmMain().Form_Load();
-    auto& m = program.frmMain();
-    for (auto* list : {&m.cmbAVICodecs, &m.cmbWMVCodecs, &m.cmbRMCodecs}) {
-        ASSERT_GT(list->itemCount(), 0) << list->name();
-        EXPECT_EQ(list->listIndex(), 0) << list->name();
-        for (const auto& name : list->items()) EXPECT_FALSE(name.empty()) << list->name();
-    }
-    EXPECT_EQ(m.VideoFileOut->AVICodecIndex(), 1);
-    m.cmbWMVCodecs.setListIndex(m.cmbWMVCodecs.itemCount() - 1);
-    EXPECT_EQ(m.VideoFileOut->WMVProfileIndex(), m.cmbWMVCodecs.itemCount());
-    m.closeRequested();
     EXPECT_TRUE(platform.ended);
 }
 

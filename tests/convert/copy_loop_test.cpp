@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scripted_video_file.h"
+
 namespace fw::convert {
 namespace {
 
@@ -13,7 +15,7 @@ using video::Bytes;
 
 // A source of `frames` video frames of 40 ms and `blocks` audio blocks of 30 ms; positions are
 // where the next read starts. Reads are logged, and so is whatever reaches the output.
-class ScriptedSource : public video::VideoFile {
+class ScriptedSource : public test::ScriptedVideoFile {
   public:
     ScriptedSource(int frames, int blocks, std::vector<std::string>& log)
         : frames_(frames), blocks_(blocks), log_(log) {}
@@ -49,7 +51,7 @@ class ScriptedSource : public video::VideoFile {
     std::vector<std::string>& log_;
 };
 
-class RecordingOutput : public video::VideoFile {
+class RecordingOutput : public test::ScriptedVideoFile {
   public:
     explicit RecordingOutput(std::vector<std::string>& log) : log_(log) {}
     void WriteVideoFrame(const Bytes& frame) override {

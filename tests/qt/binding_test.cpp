@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "qt/form_window.h"
 #include "ui/form.h"
-#include "ui/qt/form_window.h"
 
 using fw::qt::GenericFormWindow;
 using fw::ui::Control;

@@ -1,4 +1,4 @@
-#include "ui/qt/codec_settings_dialog.h"
+#include "qt/codec_settings_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "video/video_component.h"
 #include "video/video_error.h"
 #include "video/video_file.h"
 
@@ -64,7 +65,8 @@ TEST(CodecSettingsDialog, CancelLeavesTheSettingsAndOkTakesTheEdits) {
 
 TEST(CodecSettingsDialog, IsWhatTheOutputFileShowsToConfigureItsCodec) {
     fw::video::VideoFile::SetCodecSettingsDialog(&fw::qt::editCodecSettings);
-    fw::video::VideoFile output;
+    const auto file = fw::video::NewVideoFile();
+    fw::video::VideoFile& output = *file;
     int withSettings = 0;
     for (int index = 1; index <= output.AVICodecCount() && withSettings == 0; ++index) {
         output.SetAVICodecIndex(index);

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "qt/file_filter.h"
+#include "qt/form_window.h"
+#include "qt/qt_platform.h"
 #include "ui/form.h"
-#include "ui/qt/file_filter.h"
-#include "ui/qt/form_window.h"
-#include "ui/qt/qt_platform.h"
 
 using fw::qt::QtPlatform;
 using fw::ui::MsgButtons;

@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "app/program.h"
-#include "tests/app/fake_video_file.h"
-#include "ui/qt/main_window_view.h"
-#include "ui/qt/qt_platform.h"
-#include "ui/qt/settings_window_view.h"
+#include "qt/main_window_view.h"
+#include "qt/qt_platform.h"
+#include "qt/settings_window_view.h"
+#include "tests/support/scripted_video_file.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class ProgramOnQt : public ::testing::Test {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
         platform.onEnd = [this] { ++ends; };
         program = std::make_unique<fw::app::Program>(
-            platform, [] { return std::make_unique<fw::test::FakeVideoFile>(); });
+            platform, [] { return std::make_unique<fw::test::ScriptedVideoFile>(); });
         mainView = std::make_unique<fw::qt::MainWindowView>(program->frmMain());
         settingsView = std::make_unique<fw::qt::SettingsWindowView>(program->frmSettingsModel());
         platform.addWindow(*mainView);

@@ -12,11 +12,11 @@
 #include <QToolButton>
 
 #include "app/program.h"
-#include "tests/app/fake_video_file.h"
+#include "qt/codec_settings_dialog.h"
+#include "qt/main_window_view.h"
+#include "qt/settings_window_view.h"
 #include "tests/support/scripted_platform.h"
-#include "ui/qt/codec_settings_dialog.h"
-#include "ui/qt/main_window_view.h"
-#include "ui/qt/settings_window_view.h"
+#include "tests/support/scripted_video_file.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class WindowViews : public ::testing::Test {
   protected:
     void SetUp() override {
         program = std::make_unique<fw::app::Program>(
-            platform, [] { return std::make_unique<fw::test::FakeVideoFile>(); });
+            platform, [] { return std::make_unique<fw::test::ScriptedVideoFile>(); });
         mainView = std::make_unique<fw::qt::MainWindowView>(program->frmMain());
         settingsView = std::make_unique<fw::qt::SettingsWindowView>(program->frmSettingsModel());
         program->frmMain().Form_Load();

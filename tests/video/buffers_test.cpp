@@ -1,4 +1,4 @@
-#include "video/buffers.h"
+#include "buffers.h"
 
 #include <gtest/gtest.h>
 

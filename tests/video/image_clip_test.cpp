@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "clips.h"
+#include "ffmpeg_video_file.h"
 #include "image_test_support.h"
 #include "video/image_file.h"
 #include "video/video_file.h"
@@ -25,7 +26,7 @@ double meanDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
 TEST(ImageClip, FirstFrameSavedAsPngMatchesTheToolsDecoding) {
     for (test::Clip clip : {test::Clip::AviMpeg4Mp3, test::Clip::Mpeg2, test::Clip::OddSize}) {
         const test::ClipInfo& info = test::clipInfo(clip);
-        VideoFile in;
+        FfmpegVideoFile in;
         in.Open(test::clipPath(clip));
         const Bytes frame = in.ReadVideoFrame();
         ASSERT_FALSE(frame.empty()) << info.name;

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "buffers.h"
 #include "clips.h"
+#include "image_buffer.h"
 #include "image_test_support.h"
-#include "video/buffers.h"
-#include "video/image_buffer.h"
-#include "video/test_frames.h"
+#include "tests/video/test_frames.h"
 #include "video/video_transform.h"
 #include "video/video_view.h"
 

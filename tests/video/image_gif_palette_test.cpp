@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "video/gif_palette.h"
+#include "gif_palette.h"
 
 namespace fw::video {
 namespace {

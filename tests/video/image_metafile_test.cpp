@@ -8,9 +8,9 @@
 
 #include "clips.h"
 #include "image_test_support.h"
+#include "metafile_writer.h"
+#include "tests/video/test_frames.h"
 #include "video/image_file.h"
-#include "video/metafile_writer.h"
-#include "video/test_frames.h"
 #include "video/video_transform.h"
 
 namespace fw::video {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "video/test_frames.h"
+#include "tests/video/test_frames.h"
 #include "video/video_transform.h"
 #include "video/video_view.h"
 

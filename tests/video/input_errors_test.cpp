@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ffmpeg_video_file.h"
 #include "tests/video/clips.h"
 #include "video/video_file.h"
 
@@ -27,7 +28,7 @@ TEST(InputErrors, FilesThatCannotBeOpenedRaise80040303) {
     std::ofstream{empty};
     for (const std::string& path : {test::tempPath("missing.avi"), text, empty}) {
         SCOPED_TRACE(path);
-        VideoFile file;
+        FfmpegVideoFile file;
         EXPECT_FALSE(file.IsSupportedFile(path));
         EXPECT_FALSE(file.TestFormat1(path) || file.TestFormat2(path) || file.TestFormat3(path));
         std::string description;
@@ -42,14 +43,14 @@ TEST(InputErrors, FormatTestsLookAtContentNotExtension) {
     const std::string disguised = test::tempPath("really_avi.mpg");
     std::ifstream in(test::clipPath(Clip::AviVideoOnly), std::ios::binary);
     std::ofstream(disguised, std::ios::binary) << in.rdbuf();
-    VideoFile file;
+    FfmpegVideoFile file;
     EXPECT_TRUE(file.TestFormat1(disguised));
     EXPECT_FALSE(file.TestFormat2(disguised));
     EXPECT_TRUE(file.IsSupportedFile(disguised));
 }
 
 TEST(InputErrors, CallsWithoutAnOpenFileRaiseNotOpenAndCloseIsHarmless) {
-    VideoFile file;
+    FfmpegVideoFile file;
     file.Close();
     const std::vector<std::function<void()>> calls = {
         [&] { file.ReadVideoFrame(); }, [&] { file.ReadAudio(2304); },
@@ -67,7 +68,7 @@ TEST(InputErrors, CallsWithoutAnOpenFileRaiseNotOpenAndCloseIsHarmless) {
 // Closing the object from inside the progress event (a window closing while a file is parsed)
 // stops the parsing instead of destroying what Open is working on.
 TEST(InputErrors, CloseDuringParsingStopsOpen) {
-    VideoFile file;
+    FfmpegVideoFile file;
     int events = 0;
     file.ParsingVideoFile = [&](int) {
         if (++events == 2) file.Close();

@@ -1,6 +1,8 @@
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ffmpeg_video_file.h"
 #include "tests/video/clips.h"
 #include "video/video_file.h"
 
@@ -33,7 +35,7 @@ TEST(InputFacts, FormatFamiliesAndStreamFactsOfEveryClip) {
         const test::ClipInfo& info = test::clipInfo(e.clip);
         SCOPED_TRACE(info.name);
         const std::string path = test::clipPath(e.clip);
-        VideoFile file;
+        FfmpegVideoFile file;
         EXPECT_EQ(file.TestFormat1(path), e.avi);
         EXPECT_EQ(file.TestFormat2(path), e.mpeg);
         EXPECT_EQ(file.TestFormat3(path), e.asf);
@@ -78,7 +80,7 @@ TEST(InputFacts, FormatFamiliesAndStreamFactsOfEveryClip) {
 }
 
 TEST(InputFacts, PcmAudioLengthIsExact) {
-    VideoFile file;
+    FfmpegVideoFile file;
     file.Open(test::clipPath(Clip::AviMpeg4Pcm));
     EXPECT_EQ(file.SamplesCount(), 44100);  // 2 s at 22050 Hz
     EXPECT_EQ(file.AudioLength(), 2000);
@@ -86,7 +88,7 @@ TEST(InputFacts, PcmAudioLengthIsExact) {
 }
 
 TEST(InputFacts, OpeningReportsParsingProgressUpToHundred) {
-    VideoFile file;
+    FfmpegVideoFile file;
     std::vector<int> percents;
     file.ParsingVideoFile = [&](int percent) { percents.push_back(percent); };
     file.Open(test::clipPath(Clip::Mpeg2));

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "buffers.h"
+#include "ffmpeg_video_file.h"
 #include "tests/video/clips.h"
-#include "video/buffers.h"
 #include "video/video_file.h"
 
 namespace fw::video {
@@ -69,7 +70,7 @@ TEST(InputRead, EveryFrameAndEveryBlockToTheEnd) {
     for (const test::ClipInfo& info : test::allClips()) {
         if (info.clip == Clip::TruncatedAvi) continue;
         SCOPED_TRACE(info.name);
-        VideoFile file;
+        FfmpegVideoFile file;
         file.Open(test::clipPath(info.clip));
         if (info.hasVideo) {
             const VideoRead read = readAllVideo(file);
@@ -119,7 +120,7 @@ TEST(InputRead, EveryFrameAndEveryBlockToTheEnd) {
 
 // The conversion loop's pattern: video while it is not ahead of audio, audio otherwise.
 TEST(InputRead, InterleavedReadsKeepBothStreamsWhole) {
-    VideoFile file;
+    FfmpegVideoFile file;
     file.Open(test::clipPath(Clip::Mpeg1));
     int frames = 0;
     size_t audioBytes = 0;
@@ -140,7 +141,7 @@ TEST(InputRead, InterleavedReadsKeepBothStreamsWhole) {
 }
 
 TEST(InputRead, TruncatedFilePlaysAsFarAsItCanBeDecoded) {
-    VideoFile file;
+    FfmpegVideoFile file;
     const std::string path = test::clipPath(Clip::TruncatedAvi);
     EXPECT_TRUE(file.TestFormat1(path));
     ASSERT_TRUE(file.IsSupportedFile(path));
@@ -167,7 +168,7 @@ TEST(InputRead, DamagedMiddleDoesNotEndTheStreams) {
             test::tempPath(std::string("damaged_") + test::clipInfo(clip).name);
         std::ofstream(path, std::ios::binary) << bytes;
 
-        VideoFile file;
+        FfmpegVideoFile file;
         file.Open(path);
         const VideoRead read = readAllVideo(file);
         ASSERT_GE(read.frames.size(), 30u);
@@ -183,12 +184,12 @@ class InputSeek : public ::testing::TestWithParam<Clip> {};
 
 // A seek lands on the frame that a straight decode shows at that time, key frame or not.
 TEST_P(InputSeek, LandsOnTheFrameAStraightDecodeShows) {
-    VideoFile straight;
+    FfmpegVideoFile straight;
     straight.Open(test::clipPath(GetParam()));
     const VideoRead all = readAllVideo(straight);
     ASSERT_FALSE(all.frames.empty());
 
-    VideoFile file;
+    FfmpegVideoFile file;
     file.Open(test::clipPath(GetParam()));
     const std::int32_t length = file.VideoLength();
     for (std::int32_t position : {1234, 0, 37, 500, 520, 1000, 1999, length - 1, 760, 80}) {
@@ -230,11 +231,11 @@ class InputAudioSeek : public ::testing::TestWithParam<Clip> {};
 // audio from that sample on.
 TEST_P(InputAudioSeek, StartsAtTheSampleOfThePosition) {
     const test::ClipInfo& info = test::clipInfo(GetParam());
-    VideoFile straight;
+    FfmpegVideoFile straight;
     straight.Open(test::clipPath(GetParam()));
     const auto all = readAllAudio(straight);
 
-    VideoFile file;
+    FfmpegVideoFile file;
     file.Open(test::clipPath(GetParam()));
     for (std::int32_t position : {1500, 3, 700, 1000, 0}) {
         SCOPED_TRACE(position);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "buffers.h"
+#include "ffmpeg_video_file.h"
 #include "tests/video/clips.h"
-#include "video/buffers.h"
 #include "video/video_file.h"
 
 namespace {
 
+using fw::video::FfmpegVideoFile;
 using fw::video::VideoFile;
 
 // Video from 0 s, audio from 0.5 s: the two streams share one timeline, so positions, lengths and
@@ -18,7 +20,7 @@ TEST(InputTimeline, AStreamThatStartsLaterKeepsItsDistance) {
                   "-c:v mpeg1video -c:a mp2 " +
                   fw::test::shellQuote(path)),
               0);
-    VideoFile in;
+    FfmpegVideoFile in;
     in.Open(path);
     EXPECT_NEAR(in.AudioPosition() - in.VideoPosition(), 500, 30);
     EXPECT_NEAR(in.AudioLength(), in.VideoLength(), 40);  // both end at 2 s

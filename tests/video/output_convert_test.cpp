@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "convert/copy_loop.h"
+#include "ffmpeg_video_file.h"
+#include "output_codecs.h"
 #include "tests/video/clips.h"
 #include "tests/video/output_support.h"
-#include "video/output_codecs.h"
 #include "video/video_file.h"
 
 namespace fw::video {
@@ -127,7 +127,7 @@ void setUp(VideoFile& in, VideoFile& out, const Case& c, const std::string& path
 // Converts the whole source; returns the output's path.
 std::string convert(VideoFile& in, const Case& c, int stopAfterSteps = -1) {
     const std::string path = test::tempPath(c.name + "." + c.format);
-    VideoFile out;
+    FfmpegVideoFile out;
     setUp(in, out, c, path);
     const bool wmv = c.outputType == OutputWmv;
     if (!wmv) {
@@ -221,7 +221,7 @@ TEST(OutputConvertClips, ClipsConvertToEveryKindWithTracksInStep) {
     for (const ClipCase& cc : cases) {
         Case c = findCase(cc.output);
         SCOPED_TRACE(std::string(test::clipInfo(cc.clip).name) + " -> " + c.name);
-        VideoFile in;
+        FfmpegVideoFile in;
         in.Open(test::clipPath(cc.clip));
         if (cc.asSource) {
             // 174 x 98 made a multiple of four for Cinepak.
@@ -257,7 +257,7 @@ TEST(OutputConvertClips, AudioThatStartsLaterStaysInStep) {
               0);
     for (const char* kind : {"avi_mpeg4", "mpeg1", "wmv_8"}) {
         SCOPED_TRACE(kind);
-        VideoFile in;
+        FfmpegVideoFile in;
         in.Open(source);
         Case c = findCase(kind);
         c.name = std::string("late_audio_") + kind;
@@ -271,11 +271,11 @@ TEST(OutputConvertClips, WindowOfTheSourceAndAStoppedCopyGiveValidFiles) {
         SCOPED_TRACE(c.name);
         {
             // From 500 ms to 1500 ms of the source.
-            VideoFile in;
+            FfmpegVideoFile in;
             in.Open(test::clipPath(test::Clip::AviMpeg4Mp3));
             in.Seek(500);
             const std::string path = test::tempPath("window_" + c.name + "." + c.format);
-            VideoFile out;
+            FfmpegVideoFile out;
             setUp(in, out, c, path);
             convert::copyStreams(in, out, {1500, c.outputType == OutputWmv, true, true}, {});
             out.Close();
@@ -284,7 +284,7 @@ TEST(OutputConvertClips, WindowOfTheSourceAndAStoppedCopyGiveValidFiles) {
         }
         {
             // Stopped after 20 steps: what was written plays.
-            VideoFile in;
+            FfmpegVideoFile in;
             in.Open(test::clipPath(test::Clip::AviMpeg4Mp3));
             Case stopped = c;
             stopped.name = "stopped_" + c.name;

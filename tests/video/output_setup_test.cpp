@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "ffmpeg_video_file.h"
 #include "tests/video/clips.h"
 #include "tests/video/output_support.h"
 #include "video/video_file.h"
@@ -29,7 +30,7 @@ std::uint32_t errorOf(Call call) {
 }
 
 TEST(OutputCodecLists, NameEveryEntryAndRejectIndexesOutOfRange) {
-    VideoFile out;
+    FfmpegVideoFile out;
     struct List {
         const char* what;
         std::function<std::int32_t()> count;
@@ -80,7 +81,7 @@ TEST(OutputCreate, RaisesCannotCreateForPathsThatCannotBeWritten) {
     const std::string missing = tempPath("no such folder") + "/out.avi";
     const std::string folder = test::tempFolder();
     for (const std::string& path : {missing, folder, std::string()}) {
-        VideoFile out;
+        FfmpegVideoFile out;
         out.SetAudioFormat(44100, 2);
         out.SetVideoFormat(160, 120, 25);
         out.SetAVIVideo(160, 120, 25);
@@ -89,14 +90,14 @@ TEST(OutputCreate, RaisesCannotCreateForPathsThatCannotBeWritten) {
                   kErrorNotOpen);
         out.Close();  // harmless after a failed Create
     }
-    VideoFile out;
+    FfmpegVideoFile out;
     EXPECT_EQ(errorOf([&] { out.Create(tempPath("bad_type.avi"), 7); }), kErrorCannotCreate);
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(OutputWrite, AFullDiskIsReportedNotHidden) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    VideoFile out;
+    FfmpegVideoFile out;
     out.SetAudioFormat(44100, 2);
     out.SetVideoFormat(160, 120, 25);
     out.Create("/dev/full", OutputAvi);
@@ -113,7 +114,7 @@ TEST(OutputWrite, AFullDiskIsReportedNotHidden) {
 
 TEST(OutputWrite, RejectsBuffersTheComponentDidNotMake) {
     const std::string path = tempPath("foreign.avi");
-    VideoFile out;
+    FfmpegVideoFile out;
     out.SetAudioFormat(44100, 2);
     out.SetVideoFormat(160, 120, 25);
     out.Create(path, OutputAvi);
@@ -161,7 +162,7 @@ TEST(OutputTiming, FramesAreDroppedOrRepeatedToTheOutputRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.inRate) + " -> " + std::to_string(c.outRate));
         const std::string path = tempPath("rate.avi");
-        VideoFile out;
+        FfmpegVideoFile out;
         writeClip(out, path, c.inRate, 2.0, c.outRate);
         const test::StreamSpan video = streamSpan(path, "v");
         const test::StreamSpan audio = streamSpan(path, "a");
@@ -173,7 +174,7 @@ TEST(OutputTiming, FramesAreDroppedOrRepeatedToTheOutputRate) {
 
 TEST(OutputTiming, AudioGapsAreFilledAndOverlapsDropped) {
     const std::string path = tempPath("gaps.avi");
-    VideoFile out;
+    FfmpegVideoFile out;
     out.SetAudioFormat(22050, 1);
     out.SetVideoFormat(0, 0, 0);  // no video in the source
     out.SetAudioPCM(22050, 1);
@@ -194,7 +195,7 @@ TEST(OutputTiming, AStreamThatStartsLateIsPaddedFromTheStart) {
     for (const bool audioLate : {true, false}) {
         SCOPED_TRACE(audioLate ? "audio late" : "video late");
         const std::string path = tempPath("late.avi");
-        VideoFile out;
+        FfmpegVideoFile out;
         out.SetAudioFormat(44100, 2);
         out.SetVideoFormat(160, 120, 25);
         out.SetAVIVideo(160, 120, 25);
@@ -230,7 +231,7 @@ TEST(OutputStreams, LeftOutStreamsAreNotInTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = tempPath("streams.avi");
-        VideoFile out;
+        FfmpegVideoFile out;
         out.SetAudioFormat(c.sampleRate, c.sampleRate ? 2 : 0);
         out.SetVideoFormat(c.width, c.width ? 120 : 0, 25);
         out.SetAVIVideo(c.width, c.width ? 120 : 0, 25);
@@ -253,7 +254,7 @@ TEST(OutputStreams, LeftOutStreamsAreNotInTheFile) {
 TEST(OutputStreams, AStreamLeftOutOfOneFileIsBackInTheNext) {
     // Windows Media outputs are not told which streams to include; an earlier AVI file that left
     // the audio out must not take it from them.
-    VideoFile out;
+    FfmpegVideoFile out;
     const std::string avi = tempPath("first.avi");
     const std::string wmv = tempPath("second.wmv");
     for (const auto& [path, type] : {std::pair{avi, OutputAvi}, std::pair{wmv, OutputWmv}}) {
@@ -276,7 +277,7 @@ TEST(OutputClose, EmptyAndDestroyedOutputsAreValidFiles) {
     const std::string empty = tempPath("empty.wmv");
     const std::string destroyed = tempPath("destroyed.mpg");
     {
-        VideoFile out;
+        FfmpegVideoFile out;
         out.SetAudioFormat(44100, 2);
         out.SetVideoFormat(160, 120, 25);
         out.Create(empty, OutputWmv);
@@ -284,7 +285,7 @@ TEST(OutputClose, EmptyAndDestroyedOutputsAreValidFiles) {
         out.Close();  // a second Close is harmless
     }
     {
-        VideoFile out;
+        FfmpegVideoFile out;
         out.SetAudioFormat(44100, 2);
         out.SetVideoFormat(160, 120, 25);
         out.SetMPEGVideo(1, 1150, 160, 120, 25);
@@ -313,7 +314,7 @@ TEST(OutputMpeg, VersionChoosesStreamKindAndRatesBecomeLegal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.version) + " at " + std::to_string(c.rate));
         const std::string path = tempPath("version.mpg");
-        VideoFile out;
+        FfmpegVideoFile out;
         out.SetAudioFormat(44100, 2);
         out.SetVideoFormat(175, 120, c.rate);  // an odd width is made even
         out.SetMPEGVideo(c.version, 1150, 175, 120, c.rate);
@@ -355,7 +356,7 @@ TEST(OutputCodecSettings, DialogChangesTheEncoderAndCodecsWithoutSettingsRaise) 
         s.keyFrameInterval = 5;
         return true;
     });
-    VideoFile out;
+    FfmpegVideoFile out;
     out.SetAVICodecIndex(aviCodecNamed(out, "MPEG-4"));
     EXPECT_EQ(seen.codecName, "");
     out.ConfigureAVICodec();
@@ -369,7 +370,7 @@ TEST(OutputCodecSettings, DialogChangesTheEncoderAndCodecsWithoutSettingsRaise) 
     writeClip(out, best, 25, 1.0);
     EXPECT_EQ(streamSpan(best, "v").keyFrames, 5);  // 25 frames, a key frame every 5
 
-    VideoFile plain;
+    FfmpegVideoFile plain;
     plain.SetAVICodecIndex(aviCodecNamed(plain, "MPEG-4"));
     const std::string usual = tempPath("usual.avi");
     writeClip(plain, usual, 25, 1.0);

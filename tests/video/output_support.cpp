@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "buffers.h"
 #include "tests/video/clips.h"
-#include "video/buffers.h"
 
 namespace fw::test {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scripted_video_file.h"
 #include "video/video_file.h"
 
 namespace fw::test {
@@ -38,7 +39,7 @@ namespace fw::test {
 
 // A source made up on the fly: frames at `frameRate` and tone blocks of `blockBytes`, for
 // `lengthMs`; positions and lengths as a source's would be. Feeds the copy loop without a decoder.
-class SyntheticSource : public video::VideoFile {
+class SyntheticSource : public ScriptedVideoFile {
   public:
     SyntheticSource(int width, int height, double frameRate, int sampleRate, int channels,
                     int lengthMs);

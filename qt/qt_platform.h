@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "qt/qt_settings_store.h"
+#include "ui/platform.h"
+
+class QWidget;
+
+namespace fw::qt {
+
+class FormWindow;
+
+// Platform on Qt: message boxes, file and folder dialogs, modal showing of the windows, the event
+// loop, the settings store on QSettings, the file system's volumes, the desktop services and text
+// measurement. It knows the program's windows so that it can show a form and open a menu.
+class QtPlatform : public ui::Platform {
+  public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    // The windows that show forms; a form without one gets a window from `windowMaker` (a
+    // generic one when none is set) the first time it is shown.
+    void addWindow(FormWindow& window);
+    void removeWindow(FormWindow& window);
+    FormWindow* windowFor(const ui::Form& form) const;
+    std::function<std::unique_ptr<FormWindow>(ui::Form&)> windowMaker;
+    // Ends the windows made by `windowMaker`; call it before the forms they show go.
+    void releaseWindows();
+
+    // What endProgram does after the settings are on disk; by default the process ends at once.
+    std::function<void()> onEnd;
+
+    ui::MsgResult messageBox(const std::string& text, const std::string& title,
+                             ui::MsgButtons buttons, ui::MsgIcon icon,
+                             ui::MsgResult defaultButton) override;
+    std::vector<std::string> openFileNames(const std::string& title,
+                                           const std::string& filter) override;
+    std::string selectFolder(const std::string& title, ui::Form* owner) override;
+    void showModal(ui::Form& form, ui::Form* owner) override;
+    void hide(ui::Form& form) override;
+    void popupMenu(ui::Control& menu) override;
+    void endProgram() override;
+    void doEvents() override;
+    std::chrono::system_clock::time_point now() override;
+    std::string programFolder() override;
+    ui::SettingsStore& settings() override { return settings_; }
+    std::string homeFolder() override;
+    int driveType(const std::string& path) override;
+    bool openDocument(const std::string& path) override;
+    bool startProgram(const std::string& path) override;
+    std::optional<std::string> machineValue(const std::string& key,
+                                            const std::string& value) override;
+    int textWidth(const std::string& text, const std::string& fontName, int fontSize,
+                  bool bold) override;
+    int verticalScrollBarWidth() override;
+
+  private:
+    FormWindow* windowOrMake(ui::Form& form);
+    QWidget* dialogParent(const ui::Form* owner) const;
+
+    QtSettingsStore settings_;
+    std::vector<FormWindow*> windows_;
+    std::vector<std::unique_ptr<FormWindow>> madeWindows_;
+};
+
+// The volume type behind a path: CD-ROM for ISO 9660 and UDF file systems, fixed for any other
+// volume, unknown when no volume holds the path (nor any folder above it).
+int driveTypeOf(const std::string& path);
+
+// The folder of the program's own files: `executableFolder` when its "Language" folder is there
+// (build tree, portable copy), else the first of `dataFolders` that has one, else
+// `executableFolder`. Native separators, no trailing one.
+std::string findProgramFolder(const std::string& executableFolder,
+                              const std::vector<std::string>& dataFolders);
+
+}  // namespace fw::qt

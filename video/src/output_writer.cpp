@@ -1,0 +1,368 @@
+#include "output_writer.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "audio_encoder.h"
+#include "ffmpeg_ptr.h"
+#include "video/video_error.h"
+#include "video_encoder.h"
+
+namespace fw::video {
+
+namespace {
+
+// Frames and blocks waiting for the writer's thread; a few are enough to keep it busy.
+constexpr std::size_t kQueueCapacity = 8;
+// How long the first items of one stream wait for the other stream's first item.
+constexpr std::int64_t kHoldMs = 2000;
+constexpr std::size_t kHoldCapacity = 128;
+
+struct Job {
+    EncoderFrame frame;  // video, already converted
+    Bytes block;         // audio
+    std::int64_t timeMs = 0;
+};
+
+}  // namespace
+
+struct OutputWriter::State {
+    std::string path;
+    OutputContextPtr format;
+    std::unique_ptr<VideoEncoder> video;
+    std::unique_ptr<AudioEncoder> audio;
+    bool wantVideo = true;
+    bool wantAudio = true;
+    AVStream* videoStream = nullptr;
+    AVStream* audioStream = nullptr;
+    bool started = false;  // streams decided
+    bool headerWritten = false;
+    bool closed = false;
+    // The output's time zero: the earlier of the two streams' first times. Until both streams
+    // have given their first frame or block, what arrives waits in `held` with its source time,
+    // so the streams keep their distance whichever one the caller happens to write first.
+    std::optional<std::int64_t> originMs;
+    std::optional<std::int64_t> firstVideoMs;
+    std::optional<std::int64_t> firstAudioMs;
+    std::deque<std::pair<Job, std::int64_t>> held;
+    void submit(Job job, std::int64_t positionMs, bool isVideo);
+    void release();
+
+    // Encoding and muxing run on a thread of their own behind the caller, who goes on decoding;
+    // the jobs keep their order, and a failure there surfaces from the next write or from close.
+    std::thread worker;
+    bool synchronous = false;  // no thread could be started: jobs run on the caller's thread
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::optional<VideoError> failure;
+    bool failureReported = false;  // raised from a write already: close does not raise it again
+
+    void post(Job job);
+    void run(Job& job);
+    void work();
+    void stopWorker();
+
+    void start();
+    void begin();  // start for a write: a header that could not be written fails every write
+    bool startFailed = false;
+    void addStream(const AVCodecContext& encoder, AVStream*& stream);
+    void writePacket(AVPacket& packet, const AVCodecContext& encoder, AVStream& stream);
+};
+
+OutputWriter::OutputWriter(const OutputSettings& settings) : state_(new State) {
+    State& s = *state_;
+    s.path = settings.path;
+    AVFormatContext* raw = nullptr;
+    int result = avformat_alloc_output_context2(&raw, nullptr, settings.muxer.c_str(),
+                                                settings.path.c_str());
+    s.format.reset(raw);
+    if (result < 0 || !raw) {
+        throw VideoError(kErrorCannotCreate, "The output file \"" + settings.path +
+                                                 "\" cannot be prepared: " + ffmpegReason(result));
+    }
+    const bool globalHeader = (raw->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+    if (settings.video) {
+        VideoEncoderSettings video = *settings.video;
+        video.globalHeader = globalHeader;
+        s.video = std::make_unique<VideoEncoder>(video);
+    }
+    if (settings.audio) {
+        AudioEncoderSettings audio = *settings.audio;
+        audio.globalHeader = globalHeader;
+        s.audio = std::make_unique<AudioEncoder>(audio);
+    }
+    result = avio_open(&s.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) {
+        throw VideoError(kErrorCannotCreate, "The output file \"" + settings.path +
+                                                 "\" cannot be created: " + ffmpegReason(result));
+    }
+}
+
+OutputWriter::~OutputWriter() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void OutputWriter::includeVideo(bool include) {
+    state_->wantVideo = include;
+}
+void OutputWriter::includeAudio(bool include) {
+    state_->wantAudio = include;
+}
+
+void OutputWriter::State::addStream(const AVCodecContext& encoder, AVStream*& stream) {
+    stream = avformat_new_stream(format.get(), nullptr);
+    if (!stream) throw VideoError(kErrorEncode, "Out of memory writing \"" + path + "\"");
+    const int result = avcodec_parameters_from_context(stream->codecpar, &encoder);
+    if (result < 0) {
+        throw VideoError(kErrorEncode, "The streams of \"" + path +
+                                           "\" cannot be set up: " + ffmpegReason(result));
+    }
+    stream->time_base = encoder.time_base;
+    // The encoder's buffer model and the like, which muxers such as MPEG's size themselves by.
+    for (int i = 0; i < encoder.nb_coded_side_data; ++i) {
+        const AVPacketSideData& data = encoder.coded_side_data[i];
+        std::uint8_t* copy = av_stream_new_side_data(stream, data.type, data.size);
+        if (copy) std::memcpy(copy, data.data, data.size);
+    }
+    if (encoder.codec_type == AVMEDIA_TYPE_VIDEO) {
+        stream->avg_frame_rate = encoder.framerate;
+        stream->r_frame_rate = encoder.framerate;
+        stream->sample_aspect_ratio = encoder.sample_aspect_ratio;
+    }
+}
+
+void OutputWriter::State::start() {
+    if (started) return;
+    started = true;
+    if (video && wantVideo) addStream(video->context(), videoStream);
+    if (audio && wantAudio) addStream(audio->context(), audioStream);
+    if (!videoStream && !audioStream) return;  // nothing to write: the file stays empty
+    const int result = avformat_write_header(format.get(), nullptr);
+    if (result < 0) {
+        videoStream = audioStream = nullptr;
+        throw VideoError(kErrorEncode, "The header of \"" + path +
+                                           "\" cannot be written: " + ffmpegReason(result));
+    }
+    headerWritten = true;
+}
+
+void OutputWriter::State::writePacket(AVPacket& packet, const AVCodecContext& encoder,
+                                      AVStream& stream) {
+    av_packet_rescale_ts(&packet, encoder.time_base, stream.time_base);
+    packet.stream_index = stream.index;
+    const int result = av_interleaved_write_frame(format.get(), &packet);
+    if (result < 0) {
+        throw VideoError(kErrorEncode, "Writing \"" + path + "\" failed: " + ffmpegReason(result));
+    }
+}
+
+void OutputWriter::State::run(Job& job) {
+    if (job.frame) {
+        const AVCodecContext& encoder = video->context();
+        video->place(std::move(job.frame), job.timeMs,
+                     [&](AVPacket& p) { writePacket(p, encoder, *videoStream); });
+    } else {
+        const AVCodecContext& encoder = audio->context();
+        audio->write(viewAudio(job.block), job.timeMs,
+                     [&](AVPacket& p) { writePacket(p, encoder, *audioStream); });
+    }
+}
+
+void OutputWriter::State::work() {
+    std::deque<Job> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !jobs.empty() || stopping; });
+            if (jobs.empty()) return;
+            // Everything waiting is taken at once, so the two threads meet seldom.
+            batch.swap(jobs);
+        }
+        changed.notify_all();
+        std::optional<VideoError> failed;
+        try {
+            for (; !batch.empty(); batch.pop_front()) run(batch.front());
+        } catch (const VideoError& e) {
+            failed = e;
+        } catch (const std::exception& e) {
+            failed = VideoError(kErrorEncode, "Writing \"" + path + "\" failed: " + e.what());
+        }
+        if (failed) {
+            batch.clear();
+            std::lock_guard lock(mutex);
+            failure = failed;
+            jobs.clear();  // nothing after a failure is written
+        }
+        if (failed) changed.notify_all();
+    }
+}
+
+void OutputWriter::State::post(Job job) {
+    if (!worker.joinable() && !synchronous) {
+        try {
+            worker = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            synchronous = true;
+        }
+    }
+    if (synchronous) {
+        if (!failure) {
+            try {
+                run(job);
+                return;
+            } catch (const VideoError& e) {
+                failure = e;
+            }
+        }
+        failureReported = true;
+        throw *failure;
+    }
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return jobs.size() < kQueueCapacity || failure; });
+    if (failure) {
+        failureReported = true;
+        throw *failure;
+    }
+    const bool wasEmpty = jobs.empty();
+    jobs.push_back(std::move(job));
+    lock.unlock();
+    if (wasEmpty) changed.notify_all();  // the writer's thread may be waiting for work
+}
+
+void OutputWriter::State::submit(Job job, std::int64_t positionMs, bool isVideo) {
+    if (originMs) {
+        job.timeMs = positionMs - *originMs;
+        post(std::move(job));
+        return;
+    }
+    std::optional<std::int64_t>& first = isVideo ? firstVideoMs : firstAudioMs;
+    if (!first) first = positionMs;
+    held.emplace_back(std::move(job), positionMs);
+    const bool bothStarted = (!videoStream || firstVideoMs) && (!audioStream || firstAudioMs);
+    // A stream that gives nothing for long (or at all) does not hold the other back for ever.
+    const bool waitedEnough =
+        positionMs - held.front().second > kHoldMs || held.size() >= kHoldCapacity;
+    if (bothStarted || waitedEnough) release();
+}
+
+void OutputWriter::State::release() {
+    if (held.empty()) return;
+    if (!originMs) {
+        originMs = firstVideoMs && firstAudioMs ? std::min(*firstVideoMs, *firstAudioMs)
+                                                : firstVideoMs.value_or(firstAudioMs.value_or(0));
+    }
+    std::deque<std::pair<Job, std::int64_t>> waiting;
+    waiting.swap(held);
+    for (auto& [job, positionMs] : waiting) {
+        job.timeMs = positionMs - *originMs;
+        post(std::move(job));
+    }
+}
+
+void OutputWriter::State::stopWorker() {
+    if (!worker.joinable()) return;
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    worker.join();
+}
+
+void OutputWriter::State::begin() {
+    if (startFailed) throw *failure;
+    try {
+        start();
+    } catch (const VideoError& e) {
+        startFailed = true;
+        failure = e;
+        failureReported = true;
+        throw;
+    }
+}
+
+void OutputWriter::writeVideo(const FrameView& frame) {
+    State& s = *state_;
+    if (s.closed) throw VideoError(kErrorNotOpen, "No output file is open");
+    s.begin();
+    if (!s.videoStream) return;
+    // Scaling happens here, on the caller's thread, beside the encoding of earlier frames.
+    Job job;
+    job.frame = s.video->convert(frame);
+    s.submit(std::move(job), frame.header.positionMs, true);
+}
+
+void OutputWriter::writeAudio(const AudioView& block) {
+    State& s = *state_;
+    if (s.closed) throw VideoError(kErrorNotOpen, "No output file is open");
+    s.begin();
+    if (!s.audioStream) return;
+    Job job;
+    job.block =
+        packAudio(reinterpret_cast<const std::uint8_t*>(block.samples), block.header.payloadBytes,
+                  block.header.sampleRate, block.header.channels, block.header.positionMs);
+    s.submit(std::move(job), block.header.positionMs, false);
+}
+
+void OutputWriter::close() {
+    State& s = *state_;
+    if (s.closed) return;
+    s.closed = true;
+    try {
+        s.release();
+    } catch (const VideoError&) {
+        s.failureReported = false;  // raised below, from close, where the caller hears of it
+    }
+    s.stopWorker();
+    std::optional<VideoError> failure = s.failure;
+    auto attempt = [&](auto&& step) {
+        try {
+            step();
+        } catch (const VideoError& e) {
+            if (!failure) failure = e;
+        }
+    };
+    attempt([&] { s.start(); });
+    if (s.videoStream) {
+        attempt([&] {
+            const AVCodecContext& encoder = s.video->context();
+            s.video->finish([&](AVPacket& p) { s.writePacket(p, encoder, *s.videoStream); });
+        });
+    }
+    if (s.audioStream) {
+        attempt([&] {
+            const AVCodecContext& encoder = s.audio->context();
+            s.audio->finish([&](AVPacket& p) { s.writePacket(p, encoder, *s.audioStream); });
+        });
+    }
+    if (s.headerWritten) {
+        const int result = av_write_trailer(s.format.get());
+        if (result < 0 && !failure) {
+            failure = VideoError(kErrorEncode, "The end of \"" + s.path +
+                                                   "\" cannot be written: " + ffmpegReason(result));
+        }
+    }
+    const int result = avio_closep(&s.format->pb);
+    if (result < 0 && !failure) {
+        failure = VideoError(kErrorEncode,
+                             "\"" + s.path + "\" cannot be closed: " + ffmpegReason(result));
+    }
+    s.format.reset();
+    s.video.reset();
+    s.audio.reset();
+    // A failure the caller has already been told of is not raised a second time.
+    if (failure && !s.failureReported) throw *failure;
+}
+
+}  // namespace fw::video

@@ -1,0 +1,206 @@
+#include "picture_converter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+
+#include "ffmpeg_ptr.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace fw::video {
+
+namespace {
+
+bool isFullRangeFormat(AVPixelFormat format) {
+    switch (format) {
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ411P:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Full range for the JPEG-style formats and when the frame says so; limited otherwise, as the
+// decoders of the supported sources leave the range unspecified for studio-range video.
+// RGB and paletted pictures have no range of their own.
+int rangeOf(AVPixelFormat format, int colorRange) {
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    if (desc && (desc->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL))) return 0;
+    return isFullRangeFormat(format) || colorRange == AVCOL_RANGE_JPEG ? 1 : 0;
+}
+
+int matrixOf(int colorSpace) {
+    switch (colorSpace) {
+        case AVCOL_SPC_BT709:
+            return SWS_CS_ITU709;
+        case AVCOL_SPC_FCC:
+            return SWS_CS_FCC;
+        case AVCOL_SPC_SMPTE240M:
+            return SWS_CS_SMPTE240M;
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL:
+            return SWS_CS_BT2020;
+        default:
+            return SWS_CS_ITU601;
+    }
+}
+
+// swscale warns about the full-range formats: it converts the plain layout with the range told
+// explicitly instead.
+AVPixelFormat plainLayout(AVPixelFormat format) {
+    switch (format) {
+        case AV_PIX_FMT_YUVJ420P:
+            return AV_PIX_FMT_YUV420P;
+        case AV_PIX_FMT_YUVJ422P:
+            return AV_PIX_FMT_YUV422P;
+        case AV_PIX_FMT_YUVJ444P:
+            return AV_PIX_FMT_YUV444P;
+        case AV_PIX_FMT_YUVJ440P:
+            return AV_PIX_FMT_YUV440P;
+        case AV_PIX_FMT_YUVJ411P:
+            return AV_PIX_FMT_YUV411P;
+        default:
+            return format;
+    }
+}
+
+// Studio-range 8-bit planar YUV to the same layout at full range, as a JPEG needs it: a table
+// per plane kind does in a fraction of the time what swscale's general path does for it.
+bool isRangeExpansion(AVPixelFormat source, AVPixelFormat target) {
+    switch (source) {
+        case AV_PIX_FMT_YUV420P:
+        case AV_PIX_FMT_YUV422P:
+        case AV_PIX_FMT_YUV444P:
+        case AV_PIX_FMT_YUV440P:
+        case AV_PIX_FMT_YUV411P:
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ411P:
+            return isFullRangeFormat(target) && plainLayout(source) == plainLayout(target);
+        default:
+            return false;
+    }
+}
+
+using RangeTable = std::array<std::uint8_t, 256>;
+
+RangeTable makeRangeTable(int offset, double scale, int centre) {
+    RangeTable table{};
+    for (int v = 0; v < 256; ++v)
+        table[v] = static_cast<std::uint8_t>(
+            std::clamp(static_cast<int>(std::lround((v - offset) * scale + centre)), 0, 255));
+    return table;
+}
+
+void expandRange(const PictureView& picture, AVFrame& frame) {
+    static const RangeTable luma = makeRangeTable(16, 255.0 / 219.0, 0);
+    static const RangeTable chroma = makeRangeTable(128, 255.0 / 224.0, 128);
+    const auto source = static_cast<AVPixelFormat>(picture.pixelFormat);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(source);
+    const bool alreadyFull = rangeOf(source, picture.colorRange) == 1;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = plane ? -((-picture.width) >> desc->log2_chroma_w) : picture.width;
+        const int height = plane ? -((-picture.height) >> desc->log2_chroma_h) : picture.height;
+        if (alreadyFull) {
+            av_image_copy_plane(frame.data[plane], frame.linesize[plane], picture.data[plane],
+                                picture.linesize[plane], width, height);
+            continue;
+        }
+        const RangeTable& table = plane ? chroma : luma;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* in =
+                picture.data[plane] + std::ptrdiff_t{y} * picture.linesize[plane];
+            std::uint8_t* out = frame.data[plane] + std::ptrdiff_t{y} * frame.linesize[plane];
+            for (int x = 0; x < width; ++x) out[x] = table[in[x]];
+        }
+    }
+}
+
+}  // namespace
+
+struct PictureConverter::State {
+    using Key = std::tuple<int, int, int, int, int, int>;
+    Key key{-1, -1, -1, -1, -1, -1};
+    SwsPtr sws;
+    FramePtr target;
+};
+
+PictureConverter::PictureConverter() : state_(std::make_unique<State>()) {}
+PictureConverter::~PictureConverter() = default;
+
+AVFrame& PictureConverter::convert(const PictureView& picture, int pixelFormat,
+                                   std::uint32_t errorNumber) {
+    const auto source = static_cast<AVPixelFormat>(picture.pixelFormat);
+    const auto target = static_cast<AVPixelFormat>(pixelFormat);
+    State& s = *state_;
+    const State::Key key{picture.width, picture.height,     picture.pixelFormat,
+                         pixelFormat,   picture.colorRange, picture.colorSpace};
+    if (key != s.key || !s.sws) {
+        s.key = {-1, -1, -1, -1, -1, -1};
+        if (!sws_isSupportedInput(source) || !sws_isSupportedOutput(target))
+            throw VideoError(errorNumber, "The picture's pixel format cannot be converted");
+        // The ranges are set before the context is initialised: a same-layout conversion
+        // otherwise becomes a plain copy that ignores a later change of range.
+        s.sws.reset(sws_alloc_context());
+        if (!s.sws) throw VideoError(errorNumber, "Out of memory");
+        SwsContext* sws = s.sws.get();
+        av_opt_set_int(sws, "srcw", picture.width, 0);
+        av_opt_set_int(sws, "srch", picture.height, 0);
+        av_opt_set_int(sws, "src_format", plainLayout(source), 0);
+        av_opt_set_int(sws, "dstw", picture.width, 0);
+        av_opt_set_int(sws, "dsth", picture.height, 0);
+        av_opt_set_int(sws, "dst_format", plainLayout(target), 0);
+        av_opt_set_int(sws, "sws_flags", SWS_BICUBIC, 0);
+        av_opt_set_int(sws, "src_range", rangeOf(source, picture.colorRange), 0);
+        av_opt_set_int(sws, "dst_range", rangeOf(target, AVCOL_RANGE_UNSPECIFIED), 0);
+        if (sws_init_context(sws, nullptr, nullptr) < 0) {
+            s.sws.reset();
+            throw VideoError(errorNumber, "The picture cannot be converted");
+        }
+        const int* matrix = sws_getCoefficients(matrixOf(picture.colorSpace));
+        sws_setColorspaceDetails(sws, matrix, rangeOf(source, picture.colorRange), matrix,
+                                 rangeOf(target, AVCOL_RANGE_UNSPECIFIED), 0, 1 << 16, 1 << 16);
+        s.target = makeFrame();
+        if (!s.target) throw VideoError(errorNumber, "Out of memory");
+        s.key = key;
+    }
+
+    // An encoder may still hold a reference to the last picture: never write under it, take a
+    // fresh buffer instead (its old contents are not needed).
+    AVFrame& frame = *s.target;
+    if (!frame.buf[0] || !av_frame_is_writable(&frame)) {
+        av_frame_unref(&frame);
+        frame.format = target;
+        frame.width = picture.width;
+        frame.height = picture.height;
+        const int ret = av_frame_get_buffer(&frame, 0);
+        if (ret < 0) {
+            s.key = {-1, -1, -1, -1, -1, -1};
+            throw VideoError(errorNumber, "Out of memory: " + ffmpegReason(ret));
+        }
+    }
+    frame.color_range = isFullRangeFormat(target) ? AVCOL_RANGE_JPEG : AVCOL_RANGE_UNSPECIFIED;
+    if (isRangeExpansion(source, target)) {
+        expandRange(picture, frame);
+        return frame;
+    }
+    const int ret = sws_scale(s.sws.get(), picture.data, picture.linesize, 0, picture.height,
+                              frame.data, frame.linesize);
+    if (ret < 0)
+        throw VideoError(errorNumber, "The picture cannot be converted: " + ffmpegReason(ret));
+    return frame;
+}
+
+}  // namespace fw::video

@@ -1,0 +1,148 @@
+#include "stream_reader.h"
+
+#include "ffmpeg_ptr.h"
+#include "video/video_error.h"
+
+namespace fw::video {
+
+namespace {
+
+// A decoder that keeps failing without taking any new input is broken for good.
+constexpr int kMaxErrorsWithoutInput = 64;
+// Read errors in a row that are taken as the end of a damaged file.
+constexpr int kMaxReadErrors = 32;
+
+}  // namespace
+
+struct StreamReader::State {
+    std::string path;
+    int streamIndex = -1;
+    bool codecThreads = false;
+    InputContextPtr format;
+    CodecContextPtr decoder;
+    PacketPtr packet = makePacket();
+    FramePtr frame = makeFrame();
+    bool draining = false;
+    bool waitForKey = false;  // after a seek the decoder must start on a key packet
+    int errorsWithoutInput = 0;
+
+    void open() {
+        AVFormatContext* raw = nullptr;
+        int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+        if (code < 0) fail(code);
+        format.reset(raw);
+        if ((code = avformat_find_stream_info(format.get(), nullptr)) < 0) fail(code);
+        if (streamIndex < 0 || streamIndex >= static_cast<int>(format->nb_streams))
+            fail(AVERROR_STREAM_NOT_FOUND);
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            format->streams[i]->discard =
+                static_cast<int>(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        AVStream* stream = format->streams[streamIndex];
+        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        if (!codec) fail(AVERROR_DECODER_NOT_FOUND);
+        decoder.reset(avcodec_alloc_context3(codec));
+        if (!decoder) fail(AVERROR(ENOMEM));
+        if ((code = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0) fail(code);
+        decoder->pkt_timebase = stream->time_base;
+        if (codecThreads) {
+            decoder->thread_count = 0;  // as many as the machine has
+            decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        }
+        if ((code = avcodec_open2(decoder.get(), codec, nullptr)) < 0) fail(code);
+        draining = false;
+        waitForKey = false;
+        errorsWithoutInput = 0;
+    }
+
+    [[noreturn]] void fail(int code) const {
+        throw VideoError(kErrorCannotOpen, "Cannot open '" + path + "': " + ffmpegReason(code));
+    }
+
+    // The next packet of our stream that the decoder should see; false at the end of the file.
+    bool readPacket() {
+        int readErrors = 0;
+        for (;;) {
+            const int code = av_read_frame(format.get(), packet.get());
+            if (code == AVERROR(EAGAIN)) continue;
+            if (code < 0) {
+                if (code == AVERROR_EOF || (format->pb && avio_feof(format->pb)) ||
+                    ++readErrors > kMaxReadErrors)
+                    return false;
+                continue;
+            }
+            readErrors = 0;
+            // Empty packets (dropped frames of AVI files) would tell the decoder to drain.
+            if (packet->stream_index != streamIndex || packet->size <= 0 ||
+                (packet->flags & AV_PKT_FLAG_DISCARD) ||
+                (waitForKey && !(packet->flags & AV_PKT_FLAG_KEY))) {
+                av_packet_unref(packet.get());
+                continue;
+            }
+            waitForKey = false;
+            return true;
+        }
+    }
+
+    const AVFrame* next() {
+        if (!decoder) return nullptr;  // reopening the file failed: nothing more to read
+        for (;;) {
+            av_frame_unref(frame.get());
+            const int code = avcodec_receive_frame(decoder.get(), frame.get());
+            if (code == 0) {
+                errorsWithoutInput = 0;
+                return frame.get();
+            }
+            if (code == AVERROR_EOF) return nullptr;
+            if (code != AVERROR(EAGAIN)) {
+                // A broken frame: skip it and go on with the next one.
+                if (++errorsWithoutInput > kMaxErrorsWithoutInput) return nullptr;
+                continue;
+            }
+            if (draining) return nullptr;
+            if (!readPacket()) {
+                avcodec_send_packet(decoder.get(), nullptr);
+                draining = true;
+                continue;
+            }
+            errorsWithoutInput = 0;
+            avcodec_send_packet(decoder.get(), packet.get());  // a failure only skips the packet
+            av_packet_unref(packet.get());
+        }
+    }
+};
+
+StreamReader::StreamReader(const std::string& path, int streamIndex, bool codecThreads)
+    : state_(std::make_unique<State>()) {
+    state_->path = path;
+    state_->streamIndex = streamIndex;
+    state_->codecThreads = codecThreads;
+    state_->open();
+}
+
+StreamReader::~StreamReader() = default;
+
+const AVFrame* StreamReader::next() {
+    return state_->next();
+}
+
+bool StreamReader::seek(std::int64_t timestamp, bool startOnKey) {
+    State& s = *state_;
+    if (!s.format || !s.decoder) return false;
+    if (av_seek_frame(s.format.get(), s.streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(s.decoder.get());
+    s.draining = false;
+    s.waitForKey = startOnKey;
+    s.errorsWithoutInput = 0;
+    return true;
+}
+
+void StreamReader::rewind() {
+    // Opening again is the one way back to the first packet that every demuxer supports,
+    // including files whose index is missing.
+    state_->decoder.reset();
+    state_->format.reset();
+    state_->open();
+}
+
+}  // namespace fw::video

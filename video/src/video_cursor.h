@@ -1,0 +1,88 @@
+#pragma once
+
+// Reading position in a file's video: decoded frames in order, seeking to the frame shown at a
+// time, the number and the end time of the last frame read. A thread of the cursor's own decodes
+// a few frames ahead of the reader, so decoding overlaps with what the caller does with a frame;
+// it stops before every seek and with the cursor, and the frames come out exactly as a decode on
+// the caller's thread would give them.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "input_index.h"
+#include "video/video_file.h"
+
+namespace fw::video {
+
+class StreamReader;
+
+class VideoCursor {
+  public:
+    // `index` must outlive the cursor. The file is opened on the first read.
+    VideoCursor(std::string path, int stream, const VideoIndex& index);
+    ~VideoCursor();
+    VideoCursor(const VideoCursor&) = delete;
+    VideoCursor& operator=(const VideoCursor&) = delete;
+
+    Bytes read();  // the next frame buffer; empty at the end
+    void seek(std::int64_t positionMs);
+    // Where the next read starts: the end of the last frame read (or the seek position).
+    std::int64_t positionMs() const { return positionMs_; }
+    int currentFrame() const { return lastFrame_ + 1; }  // 1-based, 0 before the first
+    // Milliseconds from the start of the file's timeline to `pts`.
+    std::int64_t msOf(std::int64_t pts) const;
+    // Where the first frame lies on the file's timeline, which both streams share so that a
+    // stream that starts later keeps its distance from the other. Set before the first read.
+    void setStartOffset(std::int64_t ms) {
+        offsetMs_ = ms;
+        positionMs_ = ms;
+    }
+
+  private:
+    // One decoded frame as the reader will see it, or the end, or a failure to pass on.
+    struct Decoded {
+        Bytes frame;  // empty at the end of the stream
+        int frameIndex = -1;
+        std::int64_t endMs = 0;
+        std::exception_ptr error;
+    };
+
+    Decoded decodeNext();  // runs on the decoding thread while it exists
+    void startSeek();
+    void startDecoding();
+    void stopDecoding();
+
+    std::string path_;
+    int stream_;
+    const VideoIndex& index_;
+    std::int64_t offsetMs_ = 0;
+
+    // The reader's side.
+    bool ended_ = false;
+    int lastFrame_ = -1;  // index of the last frame read
+    std::int64_t positionMs_ = 0;
+
+    // The decoder's side: touched only by the decoding thread while it runs.
+    std::unique_ptr<StreamReader> reader_;
+    int decodedFrame_ = -1;  // index of the last frame decoded
+    bool decodedSinceSeek_ = false;
+    bool seekPending_ = false;
+    int seekFrame_ = -1;     // the frame the next read returns after a seek
+    int seekAttempt_ = 0;    // 0: nearest key frame, 1: an earlier one, 2: from the start
+    bool skipping_ = false;  // discarding decoded frames before seekFrame_
+
+    // Between the two.
+    std::thread decoding_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Decoded> ready_;
+    bool stopRequested_ = false;
+};
+
+}  // namespace fw::video

@@ -1,0 +1,187 @@
+#include "video_encoder.h"
+
+#include <cmath>
+
+#include "encode_frame.h"
+#include "ffmpeg_ptr.h"
+#include "video/video_error.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace fw::video {
+namespace {
+
+[[noreturn]] void cannotCreate(const std::string& what, int code) {
+    throw VideoError(kErrorCannotCreate, what + ": " + ffmpegReason(code));
+}
+
+bool isFullRange(AVPixelFormat format) {
+    switch (format) {
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ411P:
+            return true;
+        default:
+            return (av_pix_fmt_desc_get(format)->flags & AV_PIX_FMT_FLAG_RGB) != 0;
+    }
+}
+
+}  // namespace
+
+struct VideoEncoder::State {
+    CodecContextPtr encoder;
+    // What frames are converted to: fixed once the encoder is open, and kept apart from the
+    // encoder so converting does not touch it while it encodes on the writer's thread.
+    struct Target {
+        int width, height;
+        AVPixelFormat pix_fmt;
+        AVColorRange color_range;
+    } target{};
+    SwsPtr scaler;
+    // What the scaler was set up for, so it is rebuilt only when the source changes.
+    int srcWidth = 0, srcHeight = 0, srcFormat = -1, srcRange = -1, srcSpace = -1;
+    EncoderFrame last;          // the frame most recently placed, repeated to fill gaps
+    std::int64_t nextSlot = 0;  // frames given to the encoder so far
+
+    EncoderFrame convert(const FrameView& view);
+    void send(AVFrame& frame, const PacketSink& sink) {
+        frame.pts = nextSlot++;
+        frame.pict_type = AV_PICTURE_TYPE_NONE;
+        encodeFrame(*encoder, &frame, sink, "video");
+    }
+};
+
+VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new State) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(settings.encoder.c_str());
+    if (!codec) {
+        throw VideoError(kErrorCannotCreate,
+                         "The video encoder " + settings.encoder + " is not available");
+    }
+    state_->encoder.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = state_->encoder.get();
+    if (!c) throw VideoError(kErrorCannotCreate, "Out of memory preparing the video encoder");
+
+    c->width = settings.width;
+    c->height = settings.height;
+    c->time_base = AVRational{settings.rateDen, settings.rateNum};
+    c->framerate = AVRational{settings.rateNum, settings.rateDen};
+    c->sample_aspect_ratio = AVRational{1, 1};
+    c->pix_fmt = settings.pixelFormat.empty()
+                     ? (codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P)
+                     : av_get_pix_fmt(settings.pixelFormat.c_str());
+    if (isFullRange(c->pix_fmt)) c->color_range = AVCOL_RANGE_JPEG;
+    // Encoders that can split the work use both cores, as the command-line tool does.
+    c->thread_count = 0;
+    if (settings.keyFrameInterval > 0) c->gop_size = settings.keyFrameInterval;
+    if (settings.bitRate > 0) c->bit_rate = settings.bitRate;
+    if (settings.qscale > 0) {
+        c->flags |= AV_CODEC_FLAG_QSCALE;
+        c->global_quality = FF_QP2LAMBDA * settings.qscale;
+    }
+    if (settings.jpegQuality > 0) {
+        // Motion JPEG takes its quality as a fixed quantiser: 2 best .. 31 smallest.
+        const int q = 2 + (100 - settings.jpegQuality) * 29 / 99;
+        c->flags |= AV_CODEC_FLAG_QSCALE;
+        c->global_quality = FF_QP2LAMBDA * q;
+        c->qmin = c->qmax = q;
+    }
+    if (settings.crf >= 0) av_opt_set_double(c->priv_data, "crf", settings.crf, 0);
+    if (settings.globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    const int result = avcodec_open2(c, codec, nullptr);
+    if (result < 0)
+        cannotCreate("The video encoder " + settings.encoder + " cannot be opened", result);
+    state_->target = {c->width, c->height, c->pix_fmt, c->color_range};
+}
+
+VideoEncoder::~VideoEncoder() = default;
+
+const AVCodecContext& VideoEncoder::context() const {
+    return *state_->encoder;
+}
+
+void EncoderFrameRelease::operator()(AVFrame* frame) const {
+    av_frame_free(&frame);
+}
+
+EncoderFrame VideoEncoder::State::convert(const FrameView& view) {
+    const Target& c = target;
+    EncoderFrame out(av_frame_alloc());
+    if (!out) throw VideoError(kErrorEncode, "Out of memory while encoding the video");
+    out->width = c.width;
+    out->height = c.height;
+    out->format = c.pix_fmt;
+    out->color_range = c.color_range;
+    int result = av_frame_get_buffer(out.get(), 0);
+    if (result < 0) {
+        throw VideoError(kErrorEncode,
+                         "The video frame cannot be prepared: " + ffmpegReason(result));
+    }
+    const FrameHeader& h = view.header;
+    const auto format = static_cast<AVPixelFormat>(h.pixelFormat);
+    if (h.width == c.width && h.height == c.height && format == c.pix_fmt) {
+        av_image_copy(out->data, out->linesize, const_cast<const std::uint8_t**>(view.data),
+                      view.linesize, c.pix_fmt, c.width, c.height);
+        return out;
+    }
+    if (!scaler || h.width != srcWidth || h.height != srcHeight || h.pixelFormat != srcFormat ||
+        h.colorRange != srcRange || h.colorSpace != srcSpace) {
+        scaler.reset(sws_getContext(h.width, h.height, format, c.width, c.height, c.pix_fmt,
+                                    SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!scaler) {
+            throw VideoError(kErrorEncode, "The video frame cannot be scaled to " +
+                                               std::to_string(c.width) + " x " +
+                                               std::to_string(c.height));
+        }
+        const bool srcFull = h.colorRange == AVCOL_RANGE_JPEG || isFullRange(format);
+        const bool dstFull = isFullRange(c.pix_fmt);
+        // Unknown matrices fall back to the default one inside swscale.
+        const int space = h.colorSpace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : h.colorSpace;
+        sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(space), srcFull ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), dstFull ? 1 : 0, 0, 1 << 16,
+                                 1 << 16);
+        srcWidth = h.width;
+        srcHeight = h.height;
+        srcFormat = h.pixelFormat;
+        srcRange = h.colorRange;
+        srcSpace = h.colorSpace;
+    }
+    sws_scale(scaler.get(), view.data, view.linesize, 0, h.height, out->data, out->linesize);
+    return out;
+}
+
+EncoderFrame VideoEncoder::convert(const FrameView& frame) {
+    return state_->convert(frame);
+}
+
+void VideoEncoder::place(EncoderFrame converted, std::int64_t timeMs, const PacketSink& sink) {
+    State& s = *state_;
+    const AVCodecContext& c = *s.encoder;
+    // The output slot whose time is nearest to the frame's.
+    const double exact = static_cast<double>(timeMs) * c.framerate.num / (1000.0 * c.framerate.den);
+    const std::int64_t slot = exact <= 0 ? 0 : static_cast<std::int64_t>(std::llround(exact));
+
+    if (slot < s.nextSlot) {
+        // Its slot is taken: the frame is dropped, but it stands for the present picture if a
+        // gap follows.
+        s.last = std::move(converted);
+        return;
+    }
+    // Before the first frame (the audio started earlier) the frame itself fills in.
+    AVFrame& filler = s.last ? *s.last : *converted;
+    while (s.nextSlot < slot) s.send(filler, sink);
+    s.send(*converted, sink);
+    s.last = std::move(converted);
+}
+
+void VideoEncoder::finish(const PacketSink& sink) {
+    encodeFrame(*state_->encoder, nullptr, sink, "video");
+}
+
+}  // namespace fw::video

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "buffers.h"
+#include "encoder_settings.h"
+
+struct AVCodecContext;
+struct AVFrame;
+
+namespace fw::video {
+
+struct EncoderFrameRelease {
+    void operator()(AVFrame* frame) const;
+};
+// A frame already in the encoder's size and pixel format.
+using EncoderFrame = std::unique_ptr<AVFrame, EncoderFrameRelease>;
+
+// Scales frames to the output size and pixel format and encodes them at a constant frame rate:
+// a frame is placed by its time, so frames are dropped or the previous one repeated to keep the
+// video in step with the clock. Converting and placing may run on two threads at once (one
+// thread each), so the scaling of one frame overlaps the encoding of the one before.
+class VideoEncoder {
+  public:
+    explicit VideoEncoder(const VideoEncoderSettings& settings);  // raises kErrorCannotCreate
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    const AVCodecContext& context() const;
+    EncoderFrame convert(const FrameView& frame);
+    // `timeMs` is the frame's time relative to the start of the output.
+    void place(EncoderFrame frame, std::int64_t timeMs, const PacketSink& sink);
+    // Drains the encoder; no write may follow.
+    void finish(const PacketSink& sink);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace fw::video

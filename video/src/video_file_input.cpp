@@ -1,0 +1,344 @@
+// The input role of VideoFile: opening a file (one pass over its packets builds an index of its
+// frames and audio), reading decoded frames and PCM blocks, seeking, and the facts of its streams.
+
+#include <algorithm>
+#include <climits>
+
+#include "audio_cursor.h"
+#include "codec_names.h"
+#include "ffmpeg_ptr.h"
+#include "ffmpeg_video_file.h"
+#include "format_probe.h"
+#include "input_index.h"
+#include "video_cursor.h"
+
+namespace fw::video {
+
+namespace {
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The facts of the chosen streams, taken when the file is opened.
+struct StreamFacts {
+    int videoStream = -1;
+    int audioStream = -1;
+    int width = 0;
+    int height = 0;
+    double frameRate = 0;
+    int videoCodec = AV_CODEC_ID_NONE;
+    int audioCodec = AV_CODEC_ID_NONE;
+    std::int64_t videoBitRate = 0;  // bit/s from the headers, 0 when unknown
+    std::int64_t audioBitRate = 0;
+    int sampleRate = 0;
+    int channels = 0;
+};
+
+bool decoderOpens(const AVStream* stream) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) return false;
+    CodecContextPtr context(avcodec_alloc_context3(codec));
+    return context && avcodec_parameters_to_context(context.get(), stream->codecpar) >= 0 &&
+           avcodec_open2(context.get(), codec, nullptr) >= 0;
+}
+
+int chooseStream(AVFormatContext* format, AVMediaType type) {
+    const int best = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+    if (best < 0) return -1;
+    const AVStream* stream = format->streams[best];
+    const AVCodecParameters* par = stream->codecpar;
+    if (type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0 ||
+                                       (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)))
+        return -1;
+    if (type == AVMEDIA_TYPE_AUDIO && (par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0))
+        return -1;
+    return decoderOpens(stream) ? best : -1;
+}
+
+[[noreturn]] void cannotOpen(const std::string& path, const std::string& reason) {
+    throw VideoError(kErrorCannotOpen, "Cannot open '" + path + "': " + reason);
+}
+
+// Opens the file and picks its streams; raises kErrorCannotOpen when nothing can be decoded.
+InputContextPtr openFormat(const std::string& path, StreamFacts& facts) {
+    AVFormatContext* raw = nullptr;
+    int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    if (code < 0) cannotOpen(path, ffmpegReason(code));
+    InputContextPtr format(raw);
+    if ((code = avformat_find_stream_info(format.get(), nullptr)) < 0)
+        cannotOpen(path, ffmpegReason(code));
+    facts.videoStream = chooseStream(format.get(), AVMEDIA_TYPE_VIDEO);
+    facts.audioStream = chooseStream(format.get(), AVMEDIA_TYPE_AUDIO);
+    if (facts.videoStream < 0 && facts.audioStream < 0)
+        cannotOpen(path, "the file holds no video or audio that can be decoded");
+    if (facts.videoStream >= 0) {
+        const AVStream* stream = format->streams[facts.videoStream];
+        facts.width = stream->codecpar->width;
+        facts.height = stream->codecpar->height;
+        facts.videoCodec = stream->codecpar->codec_id;
+        facts.videoBitRate = stream->codecpar->bit_rate;
+        for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
+            if (rate.num > 0 && rate.den > 0 && av_q2d(rate) <= 1000) {
+                facts.frameRate = av_q2d(rate);
+                break;
+            }
+        }
+    }
+    if (facts.audioStream >= 0) {
+        const AVCodecParameters* par = format->streams[facts.audioStream]->codecpar;
+        facts.audioCodec = par->codec_id;
+        facts.audioBitRate = par->bit_rate;
+        facts.sampleRate = par->sample_rate;
+        facts.channels = par->ch_layout.nb_channels;
+    }
+    return format;
+}
+
+}  // namespace
+
+struct FfmpegVideoFile::Input {
+    std::string path;
+    StreamFacts facts;
+    VideoIndex videoIndex;
+    AudioIndex audioIndex;
+    bool opening = true;  // Open is still parsing the file
+    bool closeRequested = false;
+    std::unique_ptr<VideoCursor> video;  // made when parsing is done, reading the index above
+    std::unique_ptr<AudioCursor> audio;
+
+    bool hasVideo() const { return facts.videoStream >= 0 && !videoIndex.empty(); }
+    bool hasAudio() const { return facts.audioStream >= 0 && audioIndex.totalSamples > 0; }
+
+    void startReading() {
+        if (hasVideo()) video = std::make_unique<VideoCursor>(path, facts.videoStream, videoIndex);
+        if (hasAudio())
+            audio = std::make_unique<AudioCursor>(path, facts.audioStream, audioIndex,
+                                                  facts.sampleRate, facts.channels);
+        if (video && audio) {
+            // One timeline for both streams, starting with the one that starts first: a stream
+            // that starts later (audio after a silent lead-in, say) keeps its distance, so the
+            // two stay in sync through the copy and in the output.
+            const std::int64_t videoStart = ticksToMs(videoIndex.start(), videoIndex.timeBase);
+            const std::int64_t audioStart = ticksToMs(audioIndex.start(), audioIndex.timeBase);
+            const std::int64_t origin = std::min(videoStart, audioStart);
+            videoOffsetMs = videoStart - origin;
+            audioOffsetMs = audioStart - origin;
+            video->setStartOffset(videoOffsetMs);
+            audio->setStartOffset(audioOffsetMs);
+        }
+    }
+
+    // Lengths are where each stream ends on the shared timeline, so that they compare with the
+    // positions; durations are how long each stream plays.
+    std::int64_t videoLengthMs() const { return hasVideo() ? video->msOf(videoIndex.end()) : 0; }
+    std::int64_t audioLengthMs() const {
+        return hasAudio() ? audio->msOfSample(audioIndex.totalSamples) : 0;
+    }
+    std::int64_t videoDurationMs() const { return videoLengthMs() - videoOffsetMs; }
+    std::int64_t audioDurationMs() const { return audioLengthMs() - audioOffsetMs; }
+    std::int64_t videoOffsetMs = 0;
+    std::int64_t audioOffsetMs = 0;
+
+    // After a seek both positions are the seek position, also for a stream the file lacks.
+    std::int64_t seekPositionMs = 0;
+};
+
+void FfmpegVideoFile::InputDeleter::operator()(Input* input) const {
+    delete input;
+}
+
+FfmpegVideoFile::Input& FfmpegVideoFile::input() {
+    if (!inputOpen()) throw VideoError(kErrorNotOpen, "No video file is open for reading.");
+    return *in_;
+}
+
+bool FfmpegVideoFile::inputOpen() const {
+    return in_ && !in_->opening;
+}
+
+void FfmpegVideoFile::closeInput() {
+    // A Close from inside the parsing progress event stops Open instead of pulling its state
+    // from under it.
+    if (in_ && in_->opening) {
+        in_->closeRequested = true;
+        return;
+    }
+    in_.reset();
+}
+
+std::string FfmpegVideoFile::inputVideoCodecName() {
+    Input& in = input();
+    return in.hasVideo() ? knownCodecName(in.facts.videoCodec) : std::string();
+}
+
+bool FfmpegVideoFile::TestFormat1(const std::string& path) {
+    return looksLikeAvi(path);
+}
+bool FfmpegVideoFile::TestFormat2(const std::string& path) {
+    return looksLikeMpeg(path);
+}
+bool FfmpegVideoFile::TestFormat3(const std::string& path) {
+    return looksLikeAsf(path);
+}
+
+bool FfmpegVideoFile::IsSupportedFile(const std::string& path) {
+    try {
+        StreamFacts facts;
+        openFormat(path, facts);
+        return true;
+    } catch (const VideoError&) {
+        return false;
+    }
+}
+
+void FfmpegVideoFile::Open(const std::string& path) {
+    if (in_ && in_->opening) throw VideoError(kErrorGeneric, "Another file is still being opened.");
+    closeInput();
+    std::unique_ptr<Input, InputDeleter> fresh(new Input());
+    fresh->path = path;
+    InputContextPtr format = openFormat(path, fresh->facts);
+    in_ = std::move(fresh);
+    Input& in = *in_;
+    const auto parsing = ParsingVideoFile;
+    bool complete = false;
+    try {
+        complete = scanPackets(
+            format.get(), in.facts.videoStream, in.facts.audioStream, in.videoIndex, in.audioIndex,
+            [&](int percent) {
+                if (parsing) parsing(percent);
+            },
+            [&] { return !in.closeRequested; });
+    } catch (...) {
+        in_.reset();
+        throw;
+    }
+    format.reset();
+    if (!complete || in.closeRequested) {
+        in_.reset();
+        throw VideoError(kErrorGeneric, "Opening '" + path + "' was stopped: the file was closed.");
+    }
+    if (!in.hasVideo() && !in.hasAudio()) {
+        in_.reset();
+        cannotOpen(path, "no frame or audio sample could be found in it");
+    }
+    in.startReading();
+    in.opening = false;
+}
+
+Bytes FfmpegVideoFile::ReadVideoFrame() {
+    Input& in = input();
+    return in.video ? in.video->read() : Bytes();
+}
+
+Bytes FfmpegVideoFile::ReadAudio(int blockSize) {
+    Input& in = input();
+    if (blockSize <= 0)
+        throw VideoError(kErrorGeneric, "An audio block of " + std::to_string(blockSize) +
+                                            " bytes cannot be read.");
+    return in.audio ? in.audio->read(blockSize) : Bytes();
+}
+
+void FfmpegVideoFile::Seek(std::int32_t positionMs) {
+    Input& in = input();
+    const std::int64_t position = std::max<std::int32_t>(positionMs, 0);
+    in.seekPositionMs = position;
+    if (in.video) in.video->seek(position);
+    if (in.audio) in.audio->seek(position);
+}
+
+bool FfmpegVideoFile::HasVideo() {
+    return input().hasVideo();
+}
+bool FfmpegVideoFile::HasAudio() {
+    return input().hasAudio();
+}
+
+std::int32_t FfmpegVideoFile::VideoLength() {
+    return clampToInt32(input().videoLengthMs());
+}
+std::int32_t FfmpegVideoFile::AudioLength() {
+    return clampToInt32(input().audioLengthMs());
+}
+
+std::int32_t FfmpegVideoFile::VideoPosition() {
+    Input& in = input();
+    return clampToInt32(in.video ? in.video->positionMs() : in.seekPositionMs);
+}
+
+std::int32_t FfmpegVideoFile::AudioPosition() {
+    Input& in = input();
+    return clampToInt32(in.audio ? in.audio->positionMs() : in.seekPositionMs);
+}
+
+std::int32_t FfmpegVideoFile::CurrentFrame() {
+    Input& in = input();
+    return in.video ? in.video->currentFrame() : 0;
+}
+
+std::int32_t FfmpegVideoFile::FrameCount() {
+    return static_cast<std::int32_t>(input().videoIndex.framePts.size());
+}
+
+std::int32_t FfmpegVideoFile::Width() {
+    Input& in = input();
+    return in.hasVideo() ? in.facts.width : 0;
+}
+
+std::int32_t FfmpegVideoFile::Height() {
+    Input& in = input();
+    return in.hasVideo() ? in.facts.height : 0;
+}
+
+double FfmpegVideoFile::FrameRate() {
+    Input& in = input();
+    if (!in.hasVideo()) return 0;
+    if (in.facts.frameRate > 0) return in.facts.frameRate;
+    const std::int64_t lengthMs = in.videoDurationMs();
+    return lengthMs > 0 ? in.videoIndex.framePts.size() * 1000.0 / lengthMs : 0;
+}
+
+std::string FfmpegVideoFile::AudioFormatName() {
+    Input& in = input();
+    return in.hasAudio() ? knownCodecName(in.facts.audioCodec) : std::string();
+}
+
+std::int32_t FfmpegVideoFile::VideoBitRate() {
+    Input& in = input();
+    if (!in.hasVideo()) return 0;
+    // The packets' own size over the length is the true average, also for variable rates.
+    const std::int64_t lengthMs = in.videoDurationMs();
+    if (lengthMs > 0) return clampToInt32((in.videoIndex.bytes * 8 + lengthMs / 2) / lengthMs);
+    return clampToInt32((in.facts.videoBitRate + 500) / 1000);
+}
+
+std::int32_t FfmpegVideoFile::AudioBitRate() {
+    Input& in = input();
+    if (!in.hasAudio()) return 0;
+    // Audio codecs state their nominal rate (128 kbit/s), which is what users know.
+    if (in.facts.audioBitRate > 0) return clampToInt32((in.facts.audioBitRate + 500) / 1000);
+    const std::int64_t lengthMs = in.audioDurationMs();
+    return lengthMs > 0 ? clampToInt32((in.audioIndex.bytes * 8 + lengthMs / 2) / lengthMs) : 0;
+}
+
+std::int32_t FfmpegVideoFile::SampleRate() {
+    Input& in = input();
+    return in.hasAudio() ? in.facts.sampleRate : 0;
+}
+
+std::int32_t FfmpegVideoFile::SamplesCount() {
+    Input& in = input();
+    return in.hasAudio() ? clampToInt32(in.audioIndex.totalSamples) : 0;
+}
+
+std::int32_t FfmpegVideoFile::Channels() {
+    Input& in = input();
+    return in.hasAudio() ? in.facts.channels : 0;
+}
+
+std::int32_t FfmpegVideoFile::FormatTag() {
+    Input& in = input();
+    return in.hasAudio() ? waveFormatTag(in.facts.audioCodec) : 0;
+}
+
+}  // namespace fw::video
