@@ -166,6 +166,7 @@ void QtPlatform::popupMenu(ui::Control& menu) {
 void QtPlatform::endProgram() {
     // Every settings write is already on disk (QtSettingsStore syncs each one). Nothing may run
     // after this call, not even the rest of an event handler, so the process ends here.
+    ending_ = true;
     std::fflush(nullptr);
     if (onEnd) {
         onEnd();
@@ -232,6 +233,10 @@ int QtPlatform::driveType(const std::string& path) {
 
 bool QtPlatform::openDocument(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
+}
+
+bool QtPlatform::openUrl(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(toQt(url)));
 }
 
 bool QtPlatform::startProgram(const std::string& path) {

@@ -43,6 +43,7 @@ class QtPlatform : public ui::Platform {
     void hide(ui::Form& form) override;
     void popupMenu(ui::Control& menu) override;
     void endProgram() override;
+    bool ending() const override { return ending_; }
     void doEvents() override;
     std::chrono::system_clock::time_point now() override;
     std::string programFolder() override;
@@ -50,6 +51,7 @@ class QtPlatform : public ui::Platform {
     std::string homeFolder() override;
     int driveType(const std::string& path) override;
     bool openDocument(const std::string& path) override;
+    bool openUrl(const std::string& url) override;
     bool startProgram(const std::string& path) override;
     std::optional<std::string> machineValue(const std::string& key,
                                             const std::string& value) override;
@@ -64,6 +66,7 @@ class QtPlatform : public ui::Platform {
     QtSettingsStore settings_;
     std::vector<FormWindow*> windows_;
     std::vector<std::unique_ptr<FormWindow>> madeWindows_;
+    bool ending_ = false;
 };
 
 // The volume type behind a path: CD-ROM for ISO 9660 and UDF file systems, fixed for any other

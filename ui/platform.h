@@ -48,8 +48,11 @@ public:
     virtual void hide(Form& form) = 0;
     // Opens `menu` (a Menu control) as a context menu at the mouse position.
     virtual void popupMenu(Control& menu) = 0;
-    // Ends the program at once: no further events run.
+    // Ends the program: no further window events run, and every loop that lets events run sees
+    // ending() and stops before it touches anything the windows' unload released.
     virtual void endProgram() = 0;
+    // True once endProgram was called or the desktop session is ending.
+    virtual bool ending() const = 0;
     // Lets pending window events run once.
     virtual void doEvents() = 0;
     virtual std::chrono::system_clock::time_point now() = 0;
@@ -61,6 +64,8 @@ public:
     // A DriveType value for the volume holding `path`.
     virtual int driveType(const std::string& path) = 0;
     virtual bool openDocument(const std::string& path) = 0;
+    // Opens a web address (or a file:// one) in the desktop's browser.
+    virtual bool openUrl(const std::string& url) = 0;
     virtual bool startProgram(const std::string& path) = 0;
     // A machine-wide registry string value; none where the platform has no registry.
     virtual std::optional<std::string> machineValue(const std::string& key,

@@ -79,6 +79,11 @@ bool ScriptedPlatform::openDocument(const std::string& path) {
     return true;
 }
 
+bool ScriptedPlatform::openUrl(const std::string& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
 bool ScriptedPlatform::startProgram(const std::string& path) {
     startedPrograms.push_back(path);
     return startSucceeds;

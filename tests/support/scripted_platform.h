@@ -45,7 +45,11 @@ public:
     void showModal(ui::Form& form, ui::Form* owner) override;
     void hide(ui::Form& form) override;
     void popupMenu(ui::Control& menu) override;
-    void endProgram() override { calls.push_back("endProgram"); ended = true; }
+    void endProgram() override {
+        calls.push_back("endProgram");
+        ended = true;
+    }
+    bool ending() const override { return ended; }
     void doEvents() override;
     std::chrono::system_clock::time_point now() override { return clock; }
     std::string programFolder() override { return folder; }
@@ -53,6 +57,7 @@ public:
     std::string homeFolder() override { return home; }
     int driveType(const std::string& path) override;
     bool openDocument(const std::string& path) override;
+    bool openUrl(const std::string& url) override;
     bool startProgram(const std::string& path) override;
     std::optional<std::string> machineValue(const std::string& key,
                                             const std::string& value) override;
@@ -84,6 +89,7 @@ public:
     int doEventsCount = 0;
     bool ended = false;
     std::vector<std::string> openedDocuments;
+    std::vector<std::string> openedUrls;
     std::vector<std::string> startedPrograms;
 };
 
