@@ -165,6 +165,16 @@ const ClipInfo& clipInfo(Clip clip) {
     return allClips().at(static_cast<size_t>(clip));
 }
 
+// Clips are kept between test processes in the folder FW_CLIP_CACHE names (the build sets it, since
+// every test case runs in a process of its own), under a name that carries a hash of the recipe, so
+// a changed recipe makes a new clip. A clip is written under a temporary name and renamed, which
+// is atomic: processes that make the same clip at once never read half of one.
+static std::string cachedClipName(Clip clip) {
+    std::string recipe = recipeFor(clip).arguments;
+    if (clip == Clip::TruncatedAvi) recipe += "|cut 6/10|" + recipeFor(Clip::AviMpeg4Mp3).arguments;
+    return std::to_string(std::hash<std::string>{}(recipe)) + "-" + recipeFor(clip).fileName;
+}
+
 std::string clipPath(Clip clip) {
     // Recursive: the truncated copy asks for the clip it is cut from.
     static std::recursive_mutex mutex;
@@ -172,8 +182,24 @@ std::string clipPath(Clip clip) {
     std::lock_guard lock(mutex);
     auto found = made.find(clip);
     if (found != made.end()) return found->second;
-    const std::string path = tempPath(recipeFor(clip).fileName);
-    makeClip(clip, path);
+    std::string path;
+    const char* cache = std::getenv("FW_CLIP_CACHE");
+    if (cache != nullptr && *cache != '\0') {
+        std::error_code error;
+        fs::create_directories(cache, error);
+        const fs::path cached = fs::path(cache) / cachedClipName(clip);
+        if (!fs::exists(cached)) {
+            const fs::path partial =
+                fs::path(cache) / (".partial-" + std::to_string(std::random_device{}()) + "-" +
+                                   recipeFor(clip).fileName);
+            makeClip(clip, partial.string());
+            fs::rename(partial, cached);
+        }
+        path = cached.string();
+    } else {
+        path = tempPath(recipeFor(clip).fileName);
+        makeClip(clip, path);
+    }
     made.emplace(clip, path);
     return path;
 }
@@ -186,7 +212,20 @@ std::string tempPath(const std::string& fileName) {
     return (folder().path() / fileName).string();
 }
 
-int runCommand(const std::string& command, std::string* output) {
+namespace {
+
+// The Debian package of each external tool the tests call, for the message when one is missing.
+const std::map<std::string, std::string>& toolPackages() {
+    static const std::map<std::string, std::string> packages = {
+        {"ffmpeg", "ffmpeg"},
+        {"ffprobe", "ffmpeg"},
+        {"identify", "imagemagick"},
+        {"convert", "imagemagick"},
+    };
+    return packages;
+}
+
+int runShell(const std::string& command, std::string* output) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char chunk[4096];
@@ -200,6 +239,38 @@ int runCommand(const std::string& command, std::string* output) {
 #else
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
+}
+
+}  // namespace
+
+bool toolAvailable(const std::string& tool) {
+    static std::mutex mutex;
+    static std::map<std::string, bool> known;
+    std::lock_guard lock(mutex);
+    auto found = known.find(tool);
+    if (found == known.end()) {
+#ifdef _WIN32
+        const std::string probe = "where " + tool + " >NUL 2>&1";
+#else
+        const std::string probe = "command -v " + shellQuote(tool) + " >/dev/null 2>&1";
+#endif
+        found = known.emplace(tool, runShell(probe, nullptr) == 0).first;
+    }
+    return found->second;
+}
+
+int runCommand(const std::string& command, std::string* output) {
+    const int status = runShell(command, output);
+    if (status != 0) {
+        // A failure because the tool is not installed says which package brings it.
+        const std::string tool = command.substr(0, command.find(' '));
+        const auto package = toolPackages().find(tool);
+        if (package != toolPackages().end() && !toolAvailable(tool)) {
+            ADD_FAILURE() << "The tests need the program '" << tool << "' from the Debian package '"
+                          << package->second << "' (scripts/deps.sh installs it).";
+        }
+    }
+    return status;
 }
 
 std::string shellQuote(const std::string& text) {

@@ -45,8 +45,12 @@ std::string tempFolder();
 // A path in the temporary folder for a file of that name.
 std::string tempPath(const std::string& fileName);
 
-// Runs a shell command; returns its exit status and (when wanted) its standard output.
+// Runs a shell command; returns its exit status and (when wanted) its standard output. When it
+// fails because its program (ffmpeg, ffprobe, identify, convert) is not installed, the calling test
+// also fails with a message that names the package to install.
 int runCommand(const std::string& command, std::string* output = nullptr);
+// Whether a program of that name is on the PATH.
+bool toolAvailable(const std::string& tool);
 // Quotes a path for the shell.
 std::string shellQuote(const std::string& text);
 

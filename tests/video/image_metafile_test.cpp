@@ -156,6 +156,11 @@ TEST_P(Metafile, WmfRecordsAreConsistentAndRender) {
 
     // An independent reader renders it at its size, red at the top left.
     const std::string path = test::shellQuote(test::tempPath("picture.wmf"));
+    std::string formats;
+    test::runCommand("identify -list format", &formats);
+    ASSERT_NE(formats.find("WMF"), std::string::npos)
+        << "ImageMagick cannot read WMF here: install the Debian package "
+           "'libmagickcore-6.q16-6-extra' (scripts/deps.sh installs it).";
     std::string size;
     ASSERT_EQ(test::runCommand("identify -density 96 -format '%w %h' " + path, &size), 0);
     EXPECT_EQ(size, std::to_string(width) + " " + std::to_string(height));
