@@ -1,7 +1,7 @@
 #include "app/frm_main.h"
 
 #include "app/program.h"
-#include "convert/number_text.h"
+#include "common/number_text.h"
 #include "lang/language.h"
 
 namespace fw::app {
@@ -123,8 +123,8 @@ void FrmMain::btnConfigureVideoCodec_Click() {
 }
 
 void FrmMain::cmbFramerateAVI_Change() {
-    if (!convert::IsNumeric(cmbFramerateAVI.text())) ShowItem(cmbFramerateAVI, 0);
-    if (convert::Val(cmbFramerateAVI.text()) > 50) ShowItem(cmbFramerateAVI, 7);
+    if (!common::IsNumeric(cmbFramerateAVI.text())) ShowItem(cmbFramerateAVI, 0);
+    if (common::Val(cmbFramerateAVI.text()) > 50) ShowItem(cmbFramerateAVI, 7);
 }
 
 void FrmMain::rbMPEG1_Click() {

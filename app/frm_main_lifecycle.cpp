@@ -74,14 +74,13 @@ void FrmMain::LoadLanguageSetting() {
 }
 
 void FrmMain::applyLanguage() {
-    lang::ApplyLanguageFile(*this, program_.LanguagePath(), program_.language);
+    lang::ApplyLanguage(*this, program_.platform().programFolder(), program_.language);
     cmdConvert.setText(lang::GetLangGeneral(Converting ? 1000 : 1001, program_.LanguagePath()));
-    for (const auto& control : controls()) control->repaint();
+    lang::RepaintControls(*this);
 }
 
 void FrmMain::ImageCombo1_Change() {
-    if (ImageCombo1.listIndex() < 0) return;
-    program_.language.LanguageFile = ImageCombo1.text() + ".ini";
+    if (!lang::PickLanguage(ImageCombo1, program_.language)) return;
     applyLanguage();
     program_.frmSettings().applyLanguage();
 }

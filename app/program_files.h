@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "lang/language_path.h"
+#include "common/path.h"
 
 namespace fw::app {
 
 // A file beside the executable: the program folder (no trailing separator) + separator + name.
 inline std::string InProgramFolder(const std::string& programFolder, const std::string& name) {
-    return programFolder + lang::kNativeSeparator + name;
+    return programFolder + common::kNativeSeparator + name;
 }
 
 inline constexpr const char* kSkinFile = "FWSkin.skn";

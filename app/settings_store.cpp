@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "convert/number_text.h"
+#include "common/number_text.h"
 
 namespace fw::app {
-
-const char* const kFrameSizes[kFrameSizeCount] = {
-    "80 x 60",   "96 x 72",   "128 x 96",  "160 x 120", "176 x 120", "176 x 144",
-    "192 x 144", "240 x 180", "320 x 200", "320 x 240", "352 x 240", "352 x 288",
-    "720 x 480", "720 x 576", "Custom...", "As Source"};
 
 namespace {
 
@@ -36,12 +31,12 @@ bool ReadFlag(ui::SettingsStore& store, const std::string& key, bool fallback) {
     word.erase(word.find_last_not_of(" \t") + 1);
     if (word == "true") return true;
     if (word == "false") return false;
-    if (!convert::IsNumeric(text)) return fallback;
-    return convert::Val(text) != 0.0;
+    if (!common::IsNumeric(text)) return fallback;
+    return common::Val(text) != 0.0;
 }
 
 int ReadInt16(ui::SettingsStore& store, const std::string& key, int fallback) {
-    return convert::ToInt16Or(Read(store, key, std::to_string(fallback)), fallback);
+    return common::ToInt16Or(Read(store, key, std::to_string(fallback)), fallback);
 }
 
 }  // namespace

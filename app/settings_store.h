@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "convert/conversion_settings.h"
 #include "ui/platform.h"
 
 namespace fw::app {
@@ -10,35 +11,13 @@ namespace fw::app {
 inline constexpr const char* kSettingsApplication = "KVL Framewright";
 inline constexpr const char* kSettingsSection = "VideoSettings";
 
-// Frame-size presets; the index is what the settings keep as "Res Index".
-inline constexpr int kFrameSizeCount = 16;
-inline constexpr int kFrameSizeCustom = 14;    // FrameWidth x FrameHeight
-inline constexpr int kFrameSizeAsSource = 15;  // the source's own size
-extern const char* const kFrameSizes[kFrameSizeCount];
-
-// The conversion settings the output settings window edits and the conversion run reads.
-// Before the first LoadSettings it holds zeros and false.
-struct ConversionSettings {
-    bool ConvertVideo = false;
-    bool ConvertAudio = false;
-    int StartPos = 0;  // percent of the source's length
-    int StopPos = 0;
-    int ResIndex = 0;  // into kFrameSizes
-    int FrameWidth = 0;
-    int FrameHeight = 0;
-};
-
-// The values the settings window's controls hold when SaveSettings writes them.
-struct SettingsTexts {
-    bool convertVideo = true;
-    bool convertAudio = true;
-    std::string startPos;
-    std::string stopPos;
-    int resIndex = -1;
-    std::string frameWidth;
-    std::string frameHeight;
-    std::string outPath;
-};
+// The record and the presets belong to the conversion; the store reads and writes them.
+using convert::ConversionSettings;
+using convert::kFrameSizeAsSource;
+using convert::kFrameSizeCount;
+using convert::kFrameSizeCustom;
+using convert::kFrameSizes;
+using convert::SettingsTexts;
 
 // Reads the record from the store. A value that is absent, not a number, outside 16 bits, or a
 // frame-size index outside the presets reads as the key's default, so a damaged store never

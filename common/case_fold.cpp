@@ -1,10 +1,10 @@
-#include "lang/case_fold.h"
+#include "common/case_fold.h"
 
 #include <cstdint>
 
-#include "lang/text_encoding.h"
+#include "common/utf8.h"
 
-namespace fw::lang {
+namespace fw::common {
 namespace {
 
 char32_t LowerCodePoint(char32_t c) {
@@ -56,4 +56,4 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return FoldCase(a) == FoldCase(b);
 }
 
-}  // namespace fw::lang
+}  // namespace fw::common

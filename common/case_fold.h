@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace fw::lang {
+namespace fw::common {
 
 // Lower-case form of a UTF-8 text for comparisons that ignore case: ASCII, the Latin-1 and
 // Latin Extended-A letters, Greek and Cyrillic, which covers the names of language files and of
@@ -12,4 +12,4 @@ std::string FoldCase(std::string_view utf8);
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
-}  // namespace fw::lang
+}  // namespace fw::common

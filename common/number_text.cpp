@@ -1,10 +1,10 @@
-#include "convert/number_text.h"
+#include "common/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-namespace fw::convert {
+namespace fw::common {
 
 namespace {
 
@@ -81,4 +81,4 @@ int ToInt16Or(std::string_view text, int fallback) {
     return static_cast<int>(rounded);
 }
 
-}  // namespace fw::convert
+}  // namespace fw::common

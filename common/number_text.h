@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace fw::convert {
+namespace fw::common {
 
 // The number rules the windows apply to typed text: what counts as a number, and which number a
 // text starts with. Both ignore the locale, so a typed "23.97" means the same on every system.
@@ -20,4 +20,4 @@ double Val(std::string_view text);
 // lies in -32768..32767; otherwise `fallback`.
 int ToInt16Or(std::string_view text, int fallback);
 
-}  // namespace fw::convert
+}  // namespace fw::common

@@ -3,18 +3,21 @@
 #include <cmath>
 #include <string>
 
-#include "convert/number_text.h"
+#include "common/number_text.h"
 
 namespace fw::convert {
 
-FrmSettings::FrmSettings(ui::Platform& platform, app::ConversionSettings& settings, Hooks hooks)
+using common::IsNumeric;
+using common::Val;
+
+FrmSettings::FrmSettings(ui::Platform& platform, ConversionSettings& settings, Hooks hooks)
     : ui::Form("frmSettings", "Output Video Settings"),
       platform_(platform),
       settings_(settings),
       hooks_(std::move(hooks)) {
     cha.setToolTip("Conert audio");
     chv.setToolTip("Convert video");
-    for (const char* size : app::kFrameSizes) ComboFrameSize.addItem(size);
+    for (const char* size : kFrameSizes) ComboFrameSize.addItem(size);
     showDesignValues();
     bindHandlers();
 }
@@ -76,8 +79,8 @@ void FrmSettings::closeRequested() {
     setLoaded(false);
 }
 
-app::SettingsTexts FrmSettings::texts() const {
-    app::SettingsTexts t;
+SettingsTexts FrmSettings::texts() const {
+    SettingsTexts t;
     t.convertVideo = chv.checked();
     t.convertAudio = cha.checked();
     t.startPos = txtStartPosition.text();
@@ -98,7 +101,7 @@ void FrmSettings::chv_Click() {
 }
 
 void FrmSettings::ComboFrameSize_Click() {
-    bool custom = ComboFrameSize.listIndex() == app::kFrameSizeCustom;
+    bool custom = ComboFrameSize.listIndex() == kFrameSizeCustom;
     txtFrameWidth.setEnabled(custom);
     txtFrameHeight.setEnabled(custom);
     UpDownFrameWidth.setEnabled(custom);

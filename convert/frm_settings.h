@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings_store.h"
+#include "convert/conversion_settings.h"
 #include "ui/form.h"
 #include "ui/platform.h"
 
@@ -26,7 +26,7 @@ class FrmSettings : public ui::Form {
         std::function<void(ui::Form&)> applyLanguageFile;
     };
 
-    FrmSettings(ui::Platform& platform, app::ConversionSettings& settings, Hooks hooks);
+    FrmSettings(ui::Platform& platform, ConversionSettings& settings, Hooks hooks);
 
     ui::Control& SkinLabel1(int index) { return control("SkinLabel1", index); }
 
@@ -59,7 +59,7 @@ class FrmSettings : public ui::Form {
     void closeRequested() override;
 
     // What the settings store saves: the controls' values as they stand.
-    app::SettingsTexts texts() const;
+    SettingsTexts texts() const;
 
     void cha_Click();
     void chv_Click();
@@ -90,7 +90,7 @@ class FrmSettings : public ui::Form {
     void followUpDown(ui::Control& upDown, ui::Control& box);
 
     ui::Platform& platform_;
-    app::ConversionSettings& settings_;
+    ConversionSettings& settings_;
     Hooks hooks_;
     ui::Control* following_ = nullptr;  // the up-down being set from its box
 };

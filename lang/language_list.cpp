@@ -7,13 +7,14 @@
 #include <system_error>
 #include <vector>
 
+#include "common/case_fold.h"
 #include "lang/bitmap_check.h"
-#include "lang/case_fold.h"
 
 namespace fw::lang {
 namespace {
 
 namespace fs = std::filesystem;
+using common::EqualsIgnoringCase;
 
 struct FolderFile {
     std::string name;

@@ -7,13 +7,16 @@
 #include <string_view>
 #include <system_error>
 
-#include "lang/case_fold.h"
+#include "common/case_fold.h"
+#include "common/utf8.h"
 #include "lang/text_encoding.h"
 
 namespace fw::lang {
 namespace {
 
 namespace fs = std::filesystem;
+using common::FirstCharacters;
+using common::FoldCase;
 
 std::string_view TrimBlanks(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -22,8 +25,11 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
+// Translators quote a value to keep blanks at its ends; either quote character will do, as long as
+// the same one opens and closes the value.
 std::string_view DropQuotes(std::string_view value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;

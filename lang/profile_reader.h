@@ -10,10 +10,12 @@ namespace fw::lang {
 // Longest value a lookup returns, in characters; longer values are cut.
 inline constexpr std::size_t kMaxProfileValueLength = 254;
 
-// One parsed profile-string (INI) file: sections of keys with their values, names compared without
-// regard to case. Where a name occurs twice only its first occurrence counts: the first value of a
-// key wins, and a section written a second time adds nothing (lookups see only the first section
-// of a name, as the platform's reader does).
+// One parsed language file in the INI format: "[name]" lines open sections, "key=value" lines give
+// keys of the current section, lines starting with ';' are comments. Names are compared without
+// regard to case, blanks around keys and values are dropped, and a value wrapped in one pair of
+// double or single quotes loses them (quotes keep blanks at its ends). Where a name occurs twice
+// only its first occurrence counts: the first value of a key wins, and a section written a second
+// time adds nothing, so a file that a translator appended to keeps the texts it had.
 class ProfileFile {
   public:
     // Parses file contents that are already UTF-8 (see DecodeTextFile).

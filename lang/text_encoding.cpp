@@ -2,25 +2,11 @@
 
 #include <cstdint>
 
+#include "common/utf8.h"
+
 namespace fw::lang {
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using common::AppendUtf8;
 
 namespace {
 
@@ -81,6 +67,19 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 
 }  // namespace
 
+char32_t Windows1252Character(unsigned char byte) {
+    // 0x80-0x9F; a zero marks the five undefined bytes, which keep their own number.
+    static constexpr char16_t kHighControls[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 0x88
+        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98
+    };
+    if (byte < 0x80 || byte > 0x9F) return byte;
+    const char16_t mapped = kHighControls[byte - 0x80];
+    return mapped != 0 ? mapped : byte;
+}
+
 std::string DecodeTextFile(std::string_view bytes) {
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
         return DecodeUtf16(bytes.substr(2), false);
@@ -96,7 +95,7 @@ std::string DecodeTextFile(std::string_view bytes) {
     while (pos < bytes.size()) {
         const std::size_t length = ValidSequenceLength(bytes, pos);
         if (length == 0) {
-            AppendUtf8(out, static_cast<std::uint8_t>(bytes[pos]));
+            AppendUtf8(out, Windows1252Character(static_cast<unsigned char>(bytes[pos])));
             ++pos;
         } else {
             out.append(bytes.substr(pos, length));
@@ -104,25 +103,6 @@ std::string DecodeTextFile(std::string_view bytes) {
         }
     }
     return out;
-}
-
-std::size_t CharacterCount(std::string_view utf8) {
-    std::size_t count = 0;
-    for (char c : utf8) {
-        if ((static_cast<std::uint8_t>(c) & 0xC0) != 0x80) ++count;
-    }
-    return count;
-}
-
-std::string FirstCharacters(std::string_view utf8, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if ((static_cast<std::uint8_t>(utf8[i]) & 0xC0) != 0x80) {
-            if (seen == count) return std::string(utf8.substr(0, i));
-            ++seen;
-        }
-    }
-    return std::string(utf8);
 }
 
 }  // namespace fw::lang

@@ -1,23 +1,22 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace fw::lang {
 
-// Turns the bytes of a text file into UTF-8. A UTF-16 file (with its byte-order mark) is
-// converted; a UTF-8 byte-order mark is dropped; every byte that does not belong to a valid UTF-8
-// sequence is taken as a Latin-1 character, so files saved in an 8-bit code page stay readable.
+// Turns the bytes of a language file into UTF-8. A UTF-16 file (with its byte-order mark) is
+// converted and a UTF-8 byte-order mark is dropped. Language files are mostly saved as 8-bit text
+// in Windows-1252 by the editors translators use, and some as UTF-8 without a mark, so every valid
+// UTF-8 sequence is kept as it is and every other byte is read as its Windows-1252 character:
+// 0x80-0x9F give the euro sign, curly quotes, dashes, the ellipsis, "oe" and the other letters
+// of that range, 0xA0-0xFF the Latin-1 letters.
 std::string DecodeTextFile(std::string_view bytes);
 
-// Appends one character (code point) to a UTF-8 text.
-void AppendUtf8(std::string& out, char32_t codePoint);
-
-// Number of characters (code points) of a UTF-8 text.
-std::size_t CharacterCount(std::string_view utf8);
-
-// The first `count` characters of a UTF-8 text; never splits a character.
-std::string FirstCharacters(std::string_view utf8, std::size_t count);
+// The character (code point) of one byte in Windows-1252. The five bytes that code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as the control characters of the same number,
+// as the system's own code-page conversion and web browsers read them: nothing is lost, and
+// writing the text back in Windows-1252 gives the same bytes.
+char32_t Windows1252Character(unsigned char byte);
 
 }  // namespace fw::lang

@@ -1,10 +1,10 @@
-#include "convert/number_text.h"
+#include "common/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace fw::convert {
+namespace fw::common {
 namespace {
 
 TEST(NumberText, IsNumericValAndInt16FollowTheUsualNumberSyntax) {
@@ -36,4 +36,4 @@ TEST(NumberText, IsNumericValAndInt16FollowTheUsualNumberSyntax) {
 }
 
 }  // namespace
-}  // namespace fw::convert
+}  // namespace fw::common

@@ -31,7 +31,7 @@ class SettingsWindow : public ::testing::Test {
     }
 
     test::ScriptedPlatform platform;
-    app::ConversionSettings record;
+    ConversionSettings record;
     FrmSettings window;
     int saves = 0;
 };

@@ -12,7 +12,6 @@ using fw::lang::ApplyLanguage;
 using fw::lang::ApplyLanguageFile;
 using fw::lang::GetLangGeneral;
 using fw::lang::GetLangMessage;
-using fw::lang::JoinPath;
 using fw::lang::LanguageFilePath;
 using fw::lang::LanguageFolderPath;
 using fw::lang::LanguageState;
@@ -131,20 +130,6 @@ TEST(LanguageLookups, MessagesNeedALoadedLanguageGeneralCaptionsDoNot) {
 }
 
 TEST(LanguagePaths, AreBuiltWithTheGivenSeparator) {
-    struct Case {
-        std::string folder, name;
-        char separator;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"C:\\Program Files\\FW", "Language", '\\', "C:\\Program Files\\FW\\Language"},
-        {"C:\\", "Language", '\\', "C:\\Language"},
-        {"/opt/fw", "Language", '/', "/opt/fw/Language"},
-        {"/", "Language", '/', "/Language"},
-        {"", "Language", '/', "Language"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(JoinPath(c.folder, c.name, c.separator), c.expected);
-
     EXPECT_EQ(LanguageFilePath("C:\\FW", "English.ini", '\\'), "C:\\FW\\Language\\English.ini");
     EXPECT_EQ(LanguageFilePath("/no/such/folder", "English.ini", '/'),
               "/no/such/folder/Language/English.ini");

@@ -44,6 +44,12 @@ TEST(ProfileReader, FollowsTheFormatRules) {
         {"text after the closing bracket", "[s] ; note\nk=v\n", "s", "k", "v"},
         {"tab counts as a blank", "[s]\n\tk\t=\tv\t\n", "s", "k", "v"},
         {"one pair of quotes is dropped", "[s]\nk=\"  Error: \"\n", "s", "k", "  Error: "},
+        {"one pair of single quotes is dropped", "[s]\nk='  Error: '\n", "s", "k", "  Error: "},
+        {"only the outer single quotes", "[s]\nk='l'homme'\n", "s", "k", "l'homme"},
+        {"an apostrophe inside stays", "[s]\nk=l'homme\n", "s", "k", "l'homme"},
+        {"quotes of two kinds stay", "[s]\nk='mixed\"\n", "s", "k", "'mixed\""},
+        {"a lone single quote stays", "[s]\nk='\n", "s", "k", "'"},
+        {"empty single quotes read empty", "[s]\nk=''\n", "s", "k", ""},
         {"only the outer pair", "[s]\nk=\"a\"b\"\n", "s", "k", "a\"b"},
         {"an unmatched quote stays", "[s]\nk=\"open\n", "s", "k", "\"open"},
         {"a lone quote stays", "[s]\nk=\"\n", "s", "k", "\""},
@@ -68,19 +74,31 @@ TEST(ProfileReader, FollowsTheFormatRules) {
          Repeat(e, 254)},
         {"the cut comes after the quotes are dropped", "[s]\nk=\"" + Repeat("y", 260) + "\"\n", "s",
          "k", Repeat("y", 254)},
-        {"bytes that are not UTF-8 read as Latin-1",
+        {"bytes that are not UTF-8 read as Windows-1252",
          "[s]\nk=caf\xE9 \xFC"
          "ber\n",
          "s", "k",
          "caf" + e +
              " \xC3\xBC"
              "ber"},
-        {"UTF-8 and Latin-1 in one file", "[s]\nk=\xC3\xA9\xE9\n", "s", "k", e + e},
-        {"a section name in Latin-1",
+        {"UTF-8 and Windows-1252 in one file", "[s]\nk=\xC3\xA9\xE9\n", "s", "k", e + e},
+        {"a section name in Windows-1252",
          "[Fran\xE7"
          "ais]\nk=v\n",
          "Fran\xC3\xA7"
          "ais",
+         "k", "v"},
+        {"Windows-1252 quotes, dashes, ellipsis and euro sign",
+         "[s]\nk=\x93"
+         "Quoted\x94 \x96 \x85 5\x80\n",
+         "s", "k",
+         "\xE2\x80\x9C"
+         "Quoted\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\xA6 5\xE2\x82\xAC"},
+        {"an \"oe\" section name ignores case",
+         "[\x8C"
+         "uvre]\nk=v\n",
+         "\xC5\x93"
+         "UVRE",
          "k", "v"},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "v"},
         {"UTF-16 file with its byte-order mark",
