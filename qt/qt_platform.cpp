@@ -13,13 +13,13 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/volume.h"
 #include "qt/file_filter.h"
 #include "qt/form_window.h"
 #include "qt/qt_text.h"
@@ -212,19 +212,7 @@ std::string QtPlatform::homeFolder() {
 }
 
 int driveTypeOf(const std::string& path) {
-    QString at = QDir::cleanPath(QDir::fromNativeSeparators(toQt(path)));
-    if (at.isEmpty() || QFileInfo(at).isRelative()) return ui::DriveUnknown;
-    // A folder that does not exist yet lies on the volume of the nearest folder above it.
-    while (!QFileInfo::exists(at)) {
-        const QString parent = QFileInfo(at).path();
-        if (parent == at) return ui::DriveUnknown;
-        at = parent;
-    }
-    const QStorageInfo volume(at);
-    if (!volume.isValid() || !volume.isReady()) return ui::DriveUnknown;
-    const QString type = QString::fromLatin1(volume.fileSystemType()).toLower();
-    if (type == QLatin1String("iso9660") || type == QLatin1String("udf")) return ui::DriveCdRom;
-    return ui::DriveFixed;
+    return common::VolumeDriveType(path);
 }
 
 int QtPlatform::driveType(const std::string& path) {

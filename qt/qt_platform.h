@@ -69,8 +69,8 @@ class QtPlatform : public ui::Platform {
     bool ending_ = false;
 };
 
-// The volume type behind a path: CD-ROM for ISO 9660 and UDF file systems, fixed for any other
-// volume, unknown when no volume holds the path (nor any folder above it).
+// The volume type behind a path, as common::VolumeDriveType reads it from the system: CD-ROM for
+// ISO 9660 and UDF file systems, unknown when no volume holds the path.
 int driveTypeOf(const std::string& path);
 
 // The folder of the program's own files: `executableFolder` when its "Language" folder is there
