@@ -6,9 +6,9 @@
 
 #include "app/program.h"
 #include "qt/codec_settings_dialog.h"
-#include "qt/main_window_view.h"
 #include "qt/qt_platform.h"
-#include "qt/settings_window_view.h"
+#include "qt/session_end.h"
+#include "qt/window_views.h"
 #include "video/video_component.h"
 
 int main(int argc, char** argv) {
@@ -19,30 +19,33 @@ int main(int argc, char** argv) {
     fw::qt::QtPlatform platform;
     fw::video::VideoFile::SetCodecSettingsDialog(&fw::qt::editCodecSettings);
     fw::app::Program program(platform, [] { return fw::video::NewVideoFile(); });
+    int code = 0;
     {
         // The windows go before the models they show.
-        fw::qt::MainWindowView mainWindow(program.frmMain());
-        fw::qt::SettingsWindowView settingsWindow(program.frmSettingsModel());
-        platform.addWindow(mainWindow);
-        platform.addWindow(settingsWindow);
+        const fw::qt::ProgramWindows windows(program, platform);
+        // The end of the desktop session ends the program as closing the main window does.
+        fw::qt::SessionEndWatcher sessionEnd([&] {
+            if (!platform.ending()) program.frmMain().unload(fw::ui::UnloadMode::SessionEnding);
+        });
 
+        bool started = false;
         try {
-            program.frmMain().Form_Load();
+            // False when the session ended during start-up: the program has ended already.
+            started = program.frmMain().load();
         } catch (const std::exception& error) {
             // Start-up has no error handling of its own: the error is shown and the program ends.
             platform.messageBox(error.what(), fw::app::Program::kAppTitle, fw::ui::MsgButtons::Ok,
                                 fw::ui::MsgIcon::Critical, fw::ui::MsgResult::Ok);
-            platform.releaseWindows();
-            platform.removeWindow(settingsWindow);
-            platform.removeWindow(mainWindow);
-            return 1;
+            code = 1;
         }
-        program.frmMain().setVisible(true);
-        // Closing the main window ends the process from its unload handler (endProgram).
-        application.exec();
-        platform.releaseWindows();
-        platform.removeWindow(settingsWindow);
-        platform.removeWindow(mainWindow);
+        if (started) {
+            program.frmMain().setVisible(true);
+            // The main window's unload saves the settings and ends the program (endProgram),
+            // which leaves this loop.
+            application.exec();
+            // Left some other way, the program still ends as it always does.
+            if (!platform.ending()) program.frmMain().unload(fw::ui::UnloadMode::ProgramEnding);
+        }
     }
-    return 0;
+    return code;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/copy_loop.h"
 #include "ui/form.h"
 #include "video/video_file.h"
 
@@ -138,10 +139,11 @@ class FrmMain : public ui::Form {
     ui::Control& tbAbout = add("About", K::Button, "About", {}, &tlbSkin);
 
     // ---- start-up and shutdown ----
-    void Form_Load();
-    // The close box, the system menu and the end of the session all end here; never refused.
-    void Form_QueryUnload();
-    void closeRequested() override;
+    // False when the program ended while start-up let events run (the session ended meanwhile).
+    bool Form_Load() override;
+    // The close box, the system menu and the end of the session all end here; never refused,
+    // also not during a conversion, whose output is finalised first. Ends the program.
+    bool Form_QueryUnload(ui::UnloadMode mode) override;
     void LoadLanguageSetting();
     void applyLanguage();
 
@@ -178,6 +180,11 @@ class FrmMain : public ui::Form {
     // Fills the codec and profile lists from VideoFileOut, each in the component's order.
     void FillCodecLists();
 
+    // What the conversion's copy loop asks of this window: the progress bar, pending events
+    // through the platform, a stop once StopRequested is set, and the end once the window unloads
+    // or the program ends (the run must then return at once: the unload released its objects).
+    convert::CopyHooks ConversionHooks();
+
   private:
     ui::Control& option(std::string name, std::string caption, std::string tag,
                         ui::Control& container) {
@@ -198,6 +205,7 @@ class FrmMain : public ui::Form {
     void bindHandlers();
 
     Program& program_;
+    bool startedUp_ = false;  // start-up has read the settings, so there is something to save
 };
 
 }  // namespace fw::app

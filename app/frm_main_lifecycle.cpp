@@ -1,3 +1,5 @@
+#include <exception>
+
 #include "app/frm_main.h"
 #include "app/program.h"
 #include "app/program_files.h"
@@ -13,14 +15,24 @@ namespace {
 constexpr int kSplashPaintRounds = 14;
 }  // namespace
 
-void FrmMain::Form_Load() {
+bool FrmMain::Form_Load() {
     setLoaded(true);
     ui::Platform& platform = program_.platform();
     const std::string folder = platform.programFolder();
+    // Start-up lets events run (the splash rounds, a message box); the session may end in them,
+    // and the unload has then released what start-up made so far.
+    const auto ended = [&platform] {
+        if (!platform.ending()) return false;
+        shell::CloseSplash(platform);
+        return true;
+    };
 
     shell::LoadMainSkin(*this, platform, InProgramFolder(folder, kSkinFile));
     shell::ShowSplash(platform, InProgramFolder(folder, kSplashFile));
-    for (int i = 0; i < kSplashPaintRounds; ++i) platform.doEvents();
+    for (int i = 0; i < kSplashPaintRounds; ++i) {
+        platform.doEvents();
+        if (ended()) return false;
+    }
 
     // A component that cannot be created or queried ends the start-up with its error.
     VideoFileIn = program_.MakeVideoFile();
@@ -41,28 +53,61 @@ void FrmMain::Form_Load() {
     StopRequested = false;
 
     LoadLanguageSetting();
+    if (ended()) return false;
     applyLanguage();
 
     // Loading the settings window reads the settings and shows the stored output folder.
     program_.frmSettings().applyLanguage();
+    startedUp_ = true;
 
     shell::CloseSplash(platform);
+    return true;
 }
 
-void FrmMain::Form_QueryUnload() {
+namespace {
+
+// The program is ending: a file that cannot be finalised has no one left to be told.
+void CloseForTheEnd(video::VideoFile* file) {
+    if (file == nullptr) return;
+    try {
+        file->Close();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+bool FrmMain::Form_QueryUnload(ui::UnloadMode) {
     ui::Platform& platform = program_.platform();
-    program_.SaveSettings();
-    SaveLanguageFile(platform.settings(), program_.language.LanguageFile);
-    VideoFileIn.reset();
-    VideoFileOut.reset();
-    convert::FrmSettings& settings = program_.frmSettingsModel();
-    if (settings.visible()) platform.hide(settings);
-    settings.setLoaded(false);
+    if (Converting) {
+        // The run below this handler stops at its next check; its timer reads what goes now.
+        StopRequested = true;
+        Timer1.setEnabled(false);
+    }
+    // The output first, so that what was written is a finished, playable file whatever happens
+    // after; then the source.
+    CloseForTheEnd(VideoFileOut.get());
+    CloseForTheEnd(VideoFileIn.get());
+    // Before start-up has read the settings there is nothing to save, and saving would overwrite
+    // the stored ones with what the window shows before they are read.
+    if (startedUp_) {
+        program_.SaveSettings();
+        SaveLanguageFile(platform.settings(), program_.language.LanguageFile);
+    }
+    program_.Retire(std::move(VideoFileIn));
+    program_.Retire(std::move(VideoFileOut));
+    program_.UnloadWindows();
     platform.endProgram();
+    return true;
 }
 
-void FrmMain::closeRequested() {
-    Form_QueryUnload();
+convert::CopyHooks FrmMain::ConversionHooks() {
+    convert::CopyHooks hooks;
+    hooks.stopRequested = [this] { return StopRequested; };
+    hooks.progress = [this](int percent) { ProgressBar1.setValue(percent); };
+    hooks.doEvents = [this] { program_.platform().doEvents(); };
+    hooks.ending = [this] { return program_.platform().ending() || !loaded(); };
+    return hooks;
 }
 
 void FrmMain::LoadLanguageSetting() {

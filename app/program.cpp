@@ -14,6 +14,12 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile)
         lang::ApplyLanguageFile(form, LanguagePath(), language);
     };
     frmSettings_ = std::make_unique<convert::FrmSettings>(platform_, settings, std::move(hooks));
+
+    // In the order the program's end unloads them: frmAbout, frmDecompile and frmOverWrite come
+    // before frmSettings, frmVideoInfo after it. A new window is one line here.
+    windows_ = {
+        frmSettings_.get(),
+    };
 }
 
 Program::~Program() = default;
@@ -23,8 +29,17 @@ std::string Program::LanguagePath() {
 }
 
 convert::FrmSettings& Program::frmSettings() {
-    if (!frmSettings_->loaded()) frmSettings_->Form_Load();
+    frmSettings_->load();
     return *frmSettings_;
+}
+
+void Program::UnloadWindows() {
+    // A window that refuses (one that only hides) keeps its state until the program goes.
+    for (ui::Form* window : windows_) window->unload(ui::UnloadMode::ProgramEnding);
+}
+
+void Program::Retire(std::unique_ptr<video::VideoFile> file) {
+    if (file) retired_.push_back(std::move(file));
 }
 
 void Program::LoadSettings() {

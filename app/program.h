@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frm_main.h"
 #include "app/settings_store.h"
@@ -15,7 +16,7 @@ namespace fw::app {
 
 // The program-wide state and windows: the platform, the language choice, the conversion settings,
 // the way video-file objects are made, and the windows. The main window is the start object:
-// frmMain().Form_Load() starts the program, its Form_QueryUnload() ends it.
+// frmMain().load() starts the program, its unload (close box, end of the session) ends it.
 class Program {
   public:
     using VideoFactory = std::function<std::unique_ptr<video::VideoFile>()>;
@@ -45,6 +46,16 @@ class Program {
     // The window as it is, loaded or not; for the shell, which binds widgets once.
     convert::FrmSettings& frmSettingsModel() { return *frmSettings_; }
 
+    // The windows the main window's unload unloads before the program ends, in that order.
+    const std::vector<ui::Form*>& windows() const { return windows_; }
+    // Unloads every loaded window of windows(), in order; the program is ending.
+    void UnloadWindows();
+    // Keeps a video-file object that a window has closed and released until the program itself
+    // goes. The release may run nested inside a call of that object (a close that came through
+    // the events its open or copy let run), which must return into a live object; by the time the
+    // program goes, every event loop has been left.
+    void Retire(std::unique_ptr<video::VideoFile> file);
+
     // modSettings: read the record (and, at the first load of the run, the output folder) from
     // the store; write the settings window's controls and the output folder to it.
     void LoadSettings();
@@ -56,6 +67,8 @@ class Program {
     bool outPathLoaded_ = false;
     std::unique_ptr<FrmMain> frmMain_;
     std::unique_ptr<convert::FrmSettings> frmSettings_;
+    std::vector<ui::Form*> windows_;
+    std::vector<std::unique_ptr<video::VideoFile>> retired_;
 };
 
 }  // namespace fw::app

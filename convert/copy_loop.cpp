@@ -18,9 +18,12 @@ int copyPercent(std::int64_t audioPos, std::int64_t videoPos, std::int64_t audio
 CopyEnd copyStreams(video::VideoFile& in, video::VideoFile& out, const CopyOptions& options,
                     const CopyHooks& hooks) {
     auto stopRequested = [&] { return hooks.stopRequested && hooks.stopRequested(); };
+    auto ending = [&] { return hooks.ending && hooks.ending(); };
     bool videoFinished = false;
     bool audioFinished = false;
     for (;;) {
+        // The events of the last step may have closed the window, and with it both files.
+        if (ending()) return CopyEnd::Ended;
         if (stopRequested()) return CopyEnd::Stopped;
 
         std::int64_t v = in.VideoPosition();

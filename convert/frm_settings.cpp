@@ -52,8 +52,8 @@ void FrmSettings::bindHandlers() {
     Command2.onClick = [this] { Command2_Click(); };
 }
 
-void FrmSettings::Form_Load() {
-    if (loaded()) return;
+bool FrmSettings::Form_Load() {
+    if (loaded()) return true;
     setLoaded(true);
     // A window loaded again after its close box starts from its design values, as a new one would.
     showDesignValues();
@@ -68,15 +68,11 @@ void FrmSettings::Form_Load() {
     txtFrameHeight.setText(std::to_string(settings_.FrameHeight));
     txtStartPosition.setText(std::to_string(settings_.StartPos));
     txtStopPosition.setText(std::to_string(settings_.StopPos));
+    return true;
 }
 
 void FrmSettings::applyLanguage() {
     if (hooks_.applyLanguageFile) hooks_.applyLanguageFile(*this);
-}
-
-void FrmSettings::closeRequested() {
-    if (visible()) platform_.hide(*this);
-    setLoaded(false);
 }
 
 SettingsTexts FrmSettings::texts() const {

@@ -52,11 +52,10 @@ class FrmSettings : public ui::Form {
     ui::Control& Command1 = add("Command1", K::Button, "&Ok", "1007");
     ui::Control& Command2 = add("Command2", K::Button, "&Cancel", "1008");
 
-    // Loading steps; runs on every load, not on every showing.
-    void Form_Load();
+    // Loading steps; runs on every load, not on every showing. The close box unloads the window
+    // without saving (Form's own closeRequested), so the next use loads it again from the record.
+    bool Form_Load() override;
     void applyLanguage();
-    // The close box: unloads the window without saving.
-    void closeRequested() override;
 
     // What the settings store saves: the controls' values as they stand.
     SettingsTexts texts() const;

@@ -14,10 +14,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "common/volume.h"
 #include "qt/file_filter.h"
@@ -53,6 +52,44 @@ QMessageBox::Icon messageIcon(ui::MsgIcon icon) {
 
 std::string native(const QString& path) {
     return fromQt(QDir::toNativeSeparators(path));
+}
+
+// Installed on the application once the program ends: what is still queued would otherwise reach
+// windows whose models have unloaded. Painting, layout and deferred deletes still run.
+class DropWindowEvents : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Timer:
+            case QEvent::MetaCall:
+            case QEvent::SockAct:
+            case QEvent::Close:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::InputMethod:
+                return true;
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+ui::MsgResult defaultAnswer(ui::MsgButtons buttons, ui::MsgResult defaultButton) {
+    return buttons == ui::MsgButtons::Ok ? ui::MsgResult::Ok : defaultButton;
 }
 
 }  // namespace
@@ -103,13 +140,17 @@ QWidget* QtPlatform::dialogParent(const ui::Form* owner) const {
 ui::MsgResult QtPlatform::messageBox(const std::string& text, const std::string& title,
                                      ui::MsgButtons buttons, ui::MsgIcon icon,
                                      ui::MsgResult defaultButton) {
+    if (ending_) return defaultAnswer(buttons, defaultButton);
     const auto shown = buttons == ui::MsgButtons::YesNo
                            ? QMessageBox::Yes | QMessageBox::No
                            : QMessageBox::StandardButtons(QMessageBox::Ok);
     QMessageBox box(messageIcon(icon), toQt(title), toQt(text), shown, dialogParent(nullptr));
     box.setTextFormat(Qt::PlainText);
     if (buttons == ui::MsgButtons::YesNo) box.setDefaultButton(standardButton(defaultButton));
-    switch (box.exec()) {
+    const int answer = box.exec();
+    // A box left because the program ended was not answered by the user.
+    if (ending_) return defaultAnswer(buttons, defaultButton);
+    switch (answer) {
         case QMessageBox::Yes:
             return ui::MsgResult::Yes;
         case QMessageBox::No:
@@ -121,19 +162,23 @@ ui::MsgResult QtPlatform::messageBox(const std::string& text, const std::string&
 
 std::vector<std::string> QtPlatform::openFileNames(const std::string& title,
                                                    const std::string& filter) {
+    if (ending_) return {};
     const QStringList chosen = QFileDialog::getOpenFileNames(dialogParent(nullptr), toQt(title),
                                                              QString(), toQtFileFilter(filter));
     std::vector<std::string> paths;
+    if (ending_) return paths;
     for (const QString& path : chosen) paths.push_back(native(path));
     return paths;
 }
 
 std::string QtPlatform::selectFolder(const std::string& title, ui::Form* owner) {
+    if (ending_) return {};
     const QString folder = QFileDialog::getExistingDirectory(dialogParent(owner), toQt(title));
-    return folder.isEmpty() ? std::string() : native(folder);
+    return folder.isEmpty() || ending_ ? std::string() : native(folder);
 }
 
 void QtPlatform::showModal(ui::Form& form, ui::Form* owner) {
+    if (ending_) return;
     FormWindow* window = windowOrMake(form);
     QWidget* widget = window->window();
     widget->setWindowModality(Qt::ApplicationModal);
@@ -144,9 +189,10 @@ void QtPlatform::showModal(ui::Form& form, ui::Form* owner) {
     QEventLoop loop;
     QObject::connect(window, &FormWindow::hidden, &loop, &QEventLoop::quit);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    form.setVisible(true);
-    // The form may already be hidden again if its showing was refused at once.
-    if (form.visible()) loop.exec(QEventLoop::DialogExec);
+    // Its load may fail, and its load or activation may close it again.
+    if (form.show()) loop.exec(QEventLoop::DialogExec);
+    // Left because the program ended: the form is not shown any more either.
+    if (ending_ && form.visible()) form.setVisible(false);
     if (windowFor(form) == window) widget->setWindowModality(Qt::NonModal);
 }
 
@@ -155,6 +201,7 @@ void QtPlatform::hide(ui::Form& form) {
 }
 
 void QtPlatform::popupMenu(ui::Control& menu) {
+    if (ending_) return;
     for (FormWindow* window : windows_) {
         if (QMenu* shown = window->menuFor(menu)) {
             shown->exec(QCursor::pos());
@@ -164,18 +211,21 @@ void QtPlatform::popupMenu(ui::Control& menu) {
 }
 
 void QtPlatform::endProgram() {
-    // Every settings write is already on disk (QtSettingsStore syncs each one). Nothing may run
-    // after this call, not even the rest of an event handler, so the process ends here.
+    if (ending_) return;
     ending_ = true;
-    std::fflush(nullptr);
-    if (onEnd) {
-        onEnd();
-        return;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        dropEvents_ = std::make_unique<DropWindowEvents>();
+        application->installEventFilter(dropEvents_.get());
+        // Every loop leaves as soon as control is back in it, the nested ones first. Asked with
+        // no loop running, Qt would keep the request for the next loop, which must not end at
+        // once: the caller sees ending() instead.
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     }
-    std::_Exit(0);
+    if (onEnd) onEnd();
 }
 
 void QtPlatform::doEvents() {
+    if (ending_) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

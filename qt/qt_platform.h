@@ -7,6 +7,7 @@
 #include "qt/qt_settings_store.h"
 #include "ui/platform.h"
 
+class QObject;
 class QWidget;
 
 namespace fw::qt {
@@ -30,7 +31,7 @@ class QtPlatform : public ui::Platform {
     // Ends the windows made by `windowMaker`; call it before the forms they show go.
     void releaseWindows();
 
-    // What endProgram does after the settings are on disk; by default the process ends at once.
+    // Told once when endProgram has run.
     std::function<void()> onEnd;
 
     ui::MsgResult messageBox(const std::string& text, const std::string& title,
@@ -42,6 +43,12 @@ class QtPlatform : public ui::Platform {
     void showModal(ui::Form& form, ui::Form* owner) override;
     void hide(ui::Form& form) override;
     void popupMenu(ui::Control& menu) override;
+    // Marks the end and leaves every event loop the program is in (modal dialogs, menus, nested
+    // showings and the main loop) once the calling handler returns, so that main() returns and
+    // the objects go in order. From here no event reaches a window: doEvents runs nothing,
+    // showModal shows nothing, dialogs give their default answer at once, and input, timers,
+    // queued calls and close requests still pending are dropped. Without a running event loop
+    // (start-up), the caller must see ending() and not start one.
     void endProgram() override;
     bool ending() const override { return ending_; }
     void doEvents() override;
@@ -67,6 +74,7 @@ class QtPlatform : public ui::Platform {
     std::vector<FormWindow*> windows_;
     std::vector<std::unique_ptr<FormWindow>> madeWindows_;
     bool ending_ = false;
+    std::unique_ptr<QObject> dropEvents_;  // the application's event filter once ending
 };
 
 // The volume type behind a path, as common::VolumeDriveType reads it from the system: CD-ROM for

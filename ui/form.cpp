@@ -19,6 +19,30 @@ void Form::setVisible(bool visible) {
     if (onFormChanged) onFormChanged(*this);
 }
 
+bool Form::load() {
+    if (loaded_) return true;
+    const bool loaded = Form_Load();
+    loaded_ = loaded;
+    if (!loaded) setVisible(false);
+    return loaded;
+}
+
+bool Form::show() {
+    if (!load()) return false;
+    setVisible(true);
+    Form_Activate();
+    return loaded_ && visible_;
+}
+
+bool Form::unload(UnloadMode mode) {
+    if (!loaded_) return true;
+    if (!Form_QueryUnload(mode)) return false;
+    setVisible(false);
+    Form_Unload();
+    loaded_ = false;
+    return true;
+}
+
 Control& Form::add(std::string name, ControlKind kind, std::string caption, std::string tag,
                    Control* container, int index) {
     auto control = std::make_unique<Control>(std::move(name), kind, std::move(caption),

@@ -8,6 +8,14 @@
 
 namespace fw::ui {
 
+// Why a window is asked to unload; Form_QueryUnload is told.
+enum class UnloadMode {
+    CloseBox,       // the user closed the window: close box, system menu, window manager
+    Code,           // the program's own code unloads it
+    SessionEnding,  // the desktop session is ending: log-off, shutdown, a termination signal
+    ProgramEnding,  // the main window is unloading every other window before the program ends
+};
+
 // A window as a model: its name (the language section), caption, visibility and its controls in
 // the window's control order (the order the language and skin walks visit them).
 class Form {
@@ -39,8 +47,31 @@ public:
     // Told when the caption or the visibility changes.
     Observer onFormChanged;
 
-    // The window's close box; the model decides what closing means.
-    virtual void closeRequested() {}
+    // ---- lifecycle ----
+    // Loads the window when it is not loaded: Form_Load runs. A window that cannot load
+    // (Form_Load returned false) stays unloaded and hidden; the caller sees false and must not
+    // use it further.
+    bool load();
+    // The model's part of showing the window, for the platform's showModal: loads it when needed,
+    // makes it visible and raises Form_Activate. False when the window is not showing afterwards
+    // (its load failed, or its load or activation closed it); the platform then returns at once.
+    bool show();
+    // Asks Form_QueryUnload whether the window may go; unless it refused, hides the window (which
+    // ends a modal showing), runs Form_Unload and marks it unloaded. True when the window is
+    // unloaded afterwards, also when it was not loaded.
+    bool unload(UnloadMode mode);
+
+    // The window's close box. By default it unloads the window; a model may decide otherwise.
+    virtual void closeRequested() { unload(UnloadMode::CloseBox); }
+
+    // The window's own lifecycle events. Form_Load may mark the window loaded itself (so that
+    // its load can refer to it) and returns false when the window cannot load; Form_Activate runs
+    // on every showing; Form_QueryUnload returns false to refuse the unload; Form_Unload releases
+    // what the load made.
+    virtual bool Form_Load() { return true; }
+    virtual void Form_Activate() {}
+    virtual bool Form_QueryUnload(UnloadMode /*mode*/) { return true; }
+    virtual void Form_Unload() {}
 
 private:
     void chooseInGroup(Control& chosen);

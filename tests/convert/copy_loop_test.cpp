@@ -26,7 +26,11 @@ class ScriptedSource : public test::ScriptedVideoFile {
     // A source without audio reports position 0 and an empty first block.
     int audioReads = 0;
 
+    // Every call the loop makes of the source.
+    int touches = 0;
+
     Bytes ReadVideoFrame() override {
+        ++touches;
         if (frameRead_ >= frames_) return {};
         ++frameRead_;
         log_.push_back("readV" + std::to_string(frameRead_));
@@ -34,16 +38,29 @@ class ScriptedSource : public test::ScriptedVideoFile {
     }
     Bytes ReadAudio(int blockSize) override {
         EXPECT_EQ(blockSize, kAudioBlockSize);
+        ++touches;
         ++audioReads;
         if (blockRead_ >= blocks_) return {};
         ++blockRead_;
         log_.push_back("readA" + std::to_string(blockRead_));
         return Bytes{static_cast<std::uint8_t>('A'), static_cast<std::uint8_t>(blockRead_)};
     }
-    std::int32_t VideoPosition() override { return frameRead_ * 40; }
-    std::int32_t AudioPosition() override { return blockRead_ * 30; }
-    std::int32_t VideoLength() override { return frames_ * 40; }
-    std::int32_t AudioLength() override { return blocks_ * 30; }
+    std::int32_t VideoPosition() override {
+        ++touches;
+        return frameRead_ * 40;
+    }
+    std::int32_t AudioPosition() override {
+        ++touches;
+        return blockRead_ * 30;
+    }
+    std::int32_t VideoLength() override {
+        ++touches;
+        return frames_ * 40;
+    }
+    std::int32_t AudioLength() override {
+        ++touches;
+        return blocks_ * 30;
+    }
 
   private:
     int frames_, blocks_;
@@ -149,6 +166,45 @@ TEST(CopyLoop, StopRequestedDuringEventsEndsTheCopyAtTheNextStep) {
     EXPECT_EQ(run.events, 2);
     // Two steps ran; the stop set during the second step's events is seen before any read.
     EXPECT_EQ(writes(run.log), (std::vector<std::string>{"V1", "A1", "A2"}));
+}
+
+TEST(CopyLoop, TheEndOfTheWindowLeavesRightAfterItsEventsWithoutTouchingEitherFile) {
+    struct Case {
+        int endAtEvent;  // 0: ending before the loop starts
+        bool stopToo;    // a stop requested in the same events
+        std::vector<std::string> log;
+    } cases[] = {
+        {0, false, {}},
+        {2, false, {"readV1", "V1", "readA1", "A1", "readA2", "A2"}},
+        {2, true, {"readV1", "V1", "readA1", "A1", "readA2", "A2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        ScriptedSource in(10, 10, log);
+        RecordingOutput out(log);
+        int events = 0;
+        bool ending = c.endAtEvent == 0;
+        int touchesAtEnd = 0;
+        std::size_t logAtEnd = 0;
+        std::vector<int> progress;
+        CopyHooks hooks;
+        hooks.progress = [&](int percent) { progress.push_back(percent); };
+        hooks.doEvents = [&] {
+            if (++events != c.endAtEvent) return;
+            ending = true;
+            touchesAtEnd = in.touches;
+            logAtEnd = log.size();
+        };
+        hooks.stopRequested = [&] { return c.stopToo && ending; };
+        hooks.ending = [&] { return ending; };
+
+        EXPECT_EQ(copyStreams(in, out, window(10000), hooks), CopyEnd::Ended) << c.endAtEvent;
+        EXPECT_EQ(log, c.log) << c.endAtEvent;
+        EXPECT_EQ(events, c.endAtEvent);
+        EXPECT_EQ(progress.size(), static_cast<std::size_t>(c.endAtEvent));
+        EXPECT_EQ(in.touches, touchesAtEnd) << c.endAtEvent;
+        EXPECT_EQ(log.size(), logAtEnd) << c.endAtEvent;
+    }
 }
 
 TEST(CopyLoop, PercentIsCappedRoundedHalfToEvenAndDoesNotOverflow) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -174,10 +175,89 @@ TEST(QtPlatform, ShowModalRunsUntilTheModelHidesTheFormAndNests) {
     platform.releaseWindows();  // the window made for `inner` goes before `inner` does
 }
 
-TEST(QtPlatform, EndProgramRunsTheEndAction) {
+namespace {
+
+// A dialog that counts its loads and showings, can fail its load, and hides itself once shown.
+class CountingDialog : public Dialog {
+  public:
+    explicit CountingDialog(QtPlatform& platform) : platform_(platform) {}
+    bool loads = true;
+    int loadCount = 0;
+    int activations = 0;
+    bool Form_Load() override {
+        ++loadCount;
+        return loads;
+    }
+    void Form_Activate() override {
+        ++activations;
+        QTimer::singleShot(0, &scope_, [this] { platform_.hide(*this); });
+    }
+
+  private:
+    QtPlatform& platform_;
+    QObject scope_;
+};
+
+}  // namespace
+
+TEST(QtPlatform, ShowModalLoadsOnceActivatesEveryShowingAndShowsNoFormThatCannotLoad) {
     QtPlatform platform;
-    int ended = 0;
-    platform.onEnd = [&] { ++ended; };
-    platform.endProgram();
-    EXPECT_EQ(ended, 1);
+    CountingDialog dialog(platform);
+    platform.showModal(dialog, nullptr);
+    platform.showModal(dialog, nullptr);
+    EXPECT_EQ(dialog.loadCount, 1);
+    EXPECT_EQ(dialog.activations, 2);
+    EXPECT_FALSE(platform.windowFor(dialog)->window()->isVisible());
+
+    CountingDialog failing(platform);
+    failing.loads = false;
+    platform.showModal(failing, nullptr);  // returns without a loop of its own
+    EXPECT_EQ(failing.activations, 0);
+    EXPECT_FALSE(failing.loaded());
+    EXPECT_FALSE(failing.visible());
+    platform.releaseWindows();
+}
+
+TEST(QtPlatform, EndProgramInsideNestedEventsLeavesEveryLoopAndReturns) {
+    QObject scope;  // posted calls die with the test
+    QtPlatform platform;
+    Dialog dialog, after;
+    int ends = 0;
+    platform.onEnd = [&] { ++ends; };
+    std::vector<std::string> seen;
+
+    // The main loop shows a dialog modally; a click in it starts a long job that lets events run;
+    // a timer ends the program from inside the job's doEvents.
+    QTimer::singleShot(0, &scope, [&] {
+        platform.showModal(dialog, nullptr);
+        seen.push_back("showModal returned");
+    });
+    dialog.control("Command1").onClick = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!platform.ending() && clock.elapsed() < 10000) platform.doEvents();
+        seen.push_back(platform.ending() ? "job saw the end" : "job ran out of time");
+        // Nothing is shown and nothing is asked once the program has ended.
+        platform.showModal(after, &dialog);
+        EXPECT_EQ(platform.messageBox("Convert the whole list?", "T", MsgButtons::YesNo,
+                                      MsgIcon::Question, MsgResult::No),
+                  MsgResult::No);
+    };
+    QTimer::singleShot(20, &scope, [&] { dialog.control("Command1").click(); });
+    QTimer::singleShot(60, &scope, [&] {
+        QTimer::singleShot(0, &scope, [&] { seen.push_back("ran after the end"); });
+        platform.endProgram();
+        seen.push_back("endProgram returned");
+    });
+
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"endProgram returned", "job saw the end",
+                                              "showModal returned"}));
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(platform.ending());
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_FALSE(platform.windowFor(dialog)->window()->isVisible());
+    EXPECT_FALSE(after.loaded());
+    EXPECT_EQ(platform.windowFor(after), nullptr);
+    platform.releaseWindows();
 }

@@ -8,10 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "app/program.h"
+#include "convert/copy_loop.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_platform.h"
+#include "qt/session_end.h"
 #include "qt/settings_window_view.h"
 #include "tests/support/scripted_video_file.h"
 
@@ -61,6 +64,83 @@ TEST_F(ProgramOnQt, ClosingTheMainWindowSavesTheSettingsAndEndsTheProgram) {
     EXPECT_EQ(stored.value("VideoSettings/Language").toString(), "English.ini");
     EXPECT_EQ(stored.value("VideoSettings/Convert Video").toString().isEmpty(), false);
 }
+
+namespace {
+
+// Gives the scripted source of `program` more frames and audio than any test lets it copy, and
+// opens it and creates the output as a conversion does before its copy loop.
+void PrepareCopy(fw::app::FrmMain& main) {
+    auto& in = static_cast<fw::test::ScriptedVideoFile&>(*main.VideoFileIn);
+    for (int i = 1; i <= 1000; ++i) {
+        in.frames.push_back({{1, 2, 3}, i * 40});
+        in.audioBlocks.push_back({{4, 5}, i * 30});
+    }
+    in.Open("/clips/a.avi");
+    main.VideoFileOut->Create("/out/a.avi", 1);
+    main.Converting = true;
+}
+
+}  // namespace
+
+TEST_F(ProgramOnQt, ClosingTheMainWindowDuringACopyFinalisesTheOutputSavesAndLeavesTheLoop) {
+    QObject scope;
+    auto& main = program->frmMain();
+    PrepareCopy(main);
+    auto& out = static_cast<fw::test::ScriptedVideoFile&>(*main.VideoFileOut);
+    main.txtOutPath.setText("/data/during");
+    int steps = 0;
+    fw::convert::CopyEnd end{};
+    // Inside the main loop, as a click on Convert would run it; the fifth step's events close
+    // the main window.
+    QTimer::singleShot(0, &scope, [&] {
+        fw::convert::CopyHooks hooks = main.ConversionHooks();
+        hooks.doEvents = [&, events = hooks.doEvents] {
+            if (++steps == 5) {
+                QTimer::singleShot(0, &scope, [&] { mainView->window()->close(); });
+            }
+            events();
+        };
+        end = fw::convert::copyStreams(*main.VideoFileIn, *main.VideoFileOut,
+                                       {100000, false, true, true}, hooks);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    EXPECT_EQ(end, fw::convert::CopyEnd::Ended);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(out.outputClosed);
+    EXPECT_EQ(out.calls.back(), "Close");
+    EXPECT_FALSE(main.loaded());
+    EXPECT_FALSE(main.VideoFileOut);
+    QSettings stored("KVL Framewright", "KVL Framewright");
+    EXPECT_EQ(stored.value("VideoSettings/OutPath").toString(), "/data/during");
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(ProgramOnQt, ATerminationSignalDuringACopyEndsTheProgramAsClosingTheWindowDoes) {
+    QObject scope;
+    auto& main = program->frmMain();
+    fw::qt::SessionEndWatcher sessionEnd([&] {
+        if (!platform.ending()) main.unload(fw::ui::UnloadMode::SessionEnding);
+    });
+    PrepareCopy(main);
+    auto& out = static_cast<fw::test::ScriptedVideoFile&>(*main.VideoFileOut);
+    main.txtOutPath.setText("/data/signalled");
+    fw::convert::CopyEnd end{};
+    QTimer::singleShot(0, &scope, [&] {
+        std::raise(SIGTERM);
+        end = fw::convert::copyStreams(*main.VideoFileIn, *main.VideoFileOut,
+                                       {100000, false, true, true}, main.ConversionHooks());
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    EXPECT_EQ(end, fw::convert::CopyEnd::Ended);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(out.outputClosed);
+    QSettings stored("KVL Framewright", "KVL Framewright");
+    EXPECT_EQ(stored.value("VideoSettings/OutPath").toString(), "/data/signalled");
+}
+#endif
 
 TEST_F(ProgramOnQt, RightClickOnTheEmptyListOpensTheMenuWithOnlyAddEnabled) {
     auto* list = qobject_cast<QListWidget*>(mainView->widgetFor("lstFiles"));

@@ -24,7 +24,9 @@ ui::MsgResult ScriptedPlatform::messageBox(const std::string& text, const std::s
                                            ui::MsgResult defaultButton) {
     messages.push_back({text, title, buttons, icon, defaultButton});
     calls.push_back("messageBox " + text);
-    if (answers.empty()) return buttons == ui::MsgButtons::Ok ? ui::MsgResult::Ok : defaultButton;
+    if (answers.empty() || ended) {
+        return buttons == ui::MsgButtons::Ok ? ui::MsgResult::Ok : defaultButton;
+    }
     auto answer = answers.front();
     answers.pop_front();
     return answer;
@@ -33,7 +35,7 @@ ui::MsgResult ScriptedPlatform::messageBox(const std::string& text, const std::s
 std::vector<std::string> ScriptedPlatform::openFileNames(const std::string& title,
                                                          const std::string& filter) {
     calls.push_back("openFileNames " + title + " " + filter);
-    if (openAnswers.empty()) return {};
+    if (openAnswers.empty() || ended) return {};
     auto answer = openAnswers.front();
     openAnswers.pop_front();
     return answer;
@@ -41,7 +43,7 @@ std::vector<std::string> ScriptedPlatform::openFileNames(const std::string& titl
 
 std::string ScriptedPlatform::selectFolder(const std::string& title, ui::Form*) {
     calls.push_back("selectFolder " + title);
-    if (folderAnswers.empty()) return {};
+    if (folderAnswers.empty() || ended) return {};
     auto answer = folderAnswers.front();
     folderAnswers.pop_front();
     return answer;
@@ -49,7 +51,7 @@ std::string ScriptedPlatform::selectFolder(const std::string& title, ui::Form*) 
 
 void ScriptedPlatform::showModal(ui::Form& form, ui::Form*) {
     calls.push_back("showModal " + form.name());
-    form.setVisible(true);
+    if (ended || !form.show()) return;
     auto it = modalActions.find(form.name());
     if (it != modalActions.end()) it->second(form);
     form.setVisible(false);
@@ -65,6 +67,7 @@ void ScriptedPlatform::popupMenu(ui::Control& menu) { calls.push_back("popupMenu
 void ScriptedPlatform::doEvents() {
     ++doEventsCount;
     calls.push_back("doEvents");
+    if (ended) return;
     auto it = doEventsActions.find(doEventsCount);
     if (it != doEventsActions.end()) it->second();
 }

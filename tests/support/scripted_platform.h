@@ -45,6 +45,9 @@ public:
     void showModal(ui::Form& form, ui::Form* owner) override;
     void hide(ui::Form& form) override;
     void popupMenu(ui::Control& menu) override;
+    // Ends what the test drives as the real platform ends the program: from here on doEvents
+    // runs no scripted action, showModal shows nothing and dialogs give their default answer
+    // (all still recorded), and loops see ending().
     void endProgram() override {
         calls.push_back("endProgram");
         ended = true;
@@ -70,7 +73,8 @@ public:
     std::deque<std::vector<std::string>> openAnswers;  // empty vector = cancel
     std::deque<std::string> folderAnswers;             // "" = cancel
     // Run while a form of that name is shown modally; the form is hidden afterwards if the action
-    // did not hide it (a modal showing always ends).
+    // did not hide it (a modal showing always ends). Not run when the form's load failed or its
+    // load or Form_Activate closed it again.
     std::map<std::string, std::function<void(ui::Form&)>> modalActions;
     // Run on the n-th doEvents call (1-based, counted over the platform's life).
     std::map<int, std::function<void()>> doEventsActions;
