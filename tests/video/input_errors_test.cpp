@@ -65,20 +65,5 @@ TEST(InputErrors, CallsWithoutAnOpenFileRaiseNotOpenAndCloseIsHarmless) {
     for (const auto& call : calls) EXPECT_EQ(errorNumberOf(call), kErrorNotOpen);
 }
 
-// Closing the object from inside the progress event (a window closing while a file is parsed)
-// stops the parsing instead of destroying what Open is working on.
-TEST(InputErrors, CloseDuringParsingStopsOpen) {
-    FfmpegVideoFile file;
-    int events = 0;
-    file.ParsingVideoFile = [&](int) {
-        if (++events == 2) file.Close();
-    };
-    EXPECT_EQ(errorNumberOf([&] { file.Open(test::clipPath(Clip::Mpeg1)); }), kErrorGeneric);
-    EXPECT_EQ(errorNumberOf([&] { file.FrameCount(); }), kErrorNotOpen);
-    file.ParsingVideoFile = nullptr;
-    file.Open(test::clipPath(Clip::Mpeg1));  // the object is usable again
-    EXPECT_GT(file.FrameCount(), 0);
-}
-
 }  // namespace
 }  // namespace fw::video

@@ -99,6 +99,16 @@ class FfmpegVideoFile final : public VideoFile {
 
     std::unique_ptr<Input, InputDeleter> in_;
     std::unique_ptr<Output, OutputDeleter> out_;
+
+    // Open raises ParsingVideoFile while it parses, and the handler may close the object, open
+    // another file in it or destroy it. The open in progress keeps its state on its own stack;
+    // `parsing_` is how a Close tells it to stop, and `alive_` (expired once the object is gone)
+    // tells it not to touch the object again.
+    struct OpenInProgress {
+        bool abandoned = false;
+    };
+    std::shared_ptr<OpenInProgress> parsing_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace fw::video

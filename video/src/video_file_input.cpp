@@ -102,8 +102,6 @@ struct FfmpegVideoFile::Input {
     StreamFacts facts;
     VideoIndex videoIndex;
     AudioIndex audioIndex;
-    bool opening = true;  // Open is still parsing the file
-    bool closeRequested = false;
     std::unique_ptr<VideoCursor> video;  // made when parsing is done, reading the index above
     std::unique_ptr<AudioCursor> audio;
 
@@ -154,15 +152,15 @@ FfmpegVideoFile::Input& FfmpegVideoFile::input() {
 }
 
 bool FfmpegVideoFile::inputOpen() const {
-    return in_ && !in_->opening;
+    return in_ != nullptr;
 }
 
 void FfmpegVideoFile::closeInput() {
-    // A Close from inside the parsing progress event stops Open instead of pulling its state
-    // from under it.
-    if (in_ && in_->opening) {
-        in_->closeRequested = true;
-        return;
+    // A Close from inside the parsing progress event stops that Open: it gives up as soon as the
+    // handler returns, without touching the object.
+    if (parsing_) {
+        parsing_->abandoned = true;
+        parsing_.reset();
     }
     in_.reset();
 }
@@ -193,37 +191,44 @@ bool FfmpegVideoFile::IsSupportedFile(const std::string& path) {
 }
 
 void FfmpegVideoFile::Open(const std::string& path) {
-    if (in_ && in_->opening) throw VideoError(kErrorGeneric, "Another file is still being opened.");
     closeInput();
-    std::unique_ptr<Input, InputDeleter> fresh(new Input());
+    // Everything the parse needs lives here, not in the object, which the progress handler may
+    // close or destroy.
+    const std::weak_ptr<const bool> alive = alive_;
+    auto attempt = std::make_shared<OpenInProgress>();
+    auto fresh = std::unique_ptr<Input, InputDeleter>(new Input());
     fresh->path = path;
-    InputContextPtr format = openFormat(path, fresh->facts);
-    in_ = std::move(fresh);
-    Input& in = *in_;
-    const auto parsing = ParsingVideoFile;
+    InputContextPtr format = openFormat(fresh->path, fresh->facts);
+    parsing_ = attempt;
+    auto abandoned = [&] { return attempt->abandoned || alive.expired(); };
     bool complete = false;
     try {
         complete = scanPackets(
-            format.get(), in.facts.videoStream, in.facts.audioStream, in.videoIndex, in.audioIndex,
+            format.get(), fresh->facts.videoStream, fresh->facts.audioStream, fresh->videoIndex,
+            fresh->audioIndex,
             [&](int percent) {
-                if (parsing) parsing(percent);
+                if (abandoned()) return;
+                const auto handler = ParsingVideoFile;  // a copy: it may replace or clear itself
+                if (handler) handler(percent);
             },
-            [&] { return !in.closeRequested; });
+            [&] { return !abandoned(); });
     } catch (...) {
-        in_.reset();
+        if (!abandoned()) parsing_.reset();
         throw;
     }
     format.reset();
-    if (!complete || in.closeRequested) {
-        in_.reset();
-        throw VideoError(kErrorGeneric, "Opening '" + path + "' was stopped: the file was closed.");
+    if (!complete || abandoned()) {
+        // The object was closed or destroyed by the progress handler: this open no longer has a
+        // place to go, and a destroyed object is not touched again.
+        throw VideoError(kErrorGeneric, "Opening '" + fresh->path +
+                                            "' was abandoned: the file was closed while it was "
+                                            "being read.");
     }
-    if (!in.hasVideo() && !in.hasAudio()) {
-        in_.reset();
-        cannotOpen(path, "no frame or audio sample could be found in it");
-    }
-    in.startReading();
-    in.opening = false;
+    parsing_.reset();
+    if (!fresh->hasVideo() && !fresh->hasAudio())
+        cannotOpen(fresh->path, "no frame or audio sample could be found in it");
+    fresh->startReading();
+    in_ = std::move(fresh);
 }
 
 Bytes FfmpegVideoFile::ReadVideoFrame() {
