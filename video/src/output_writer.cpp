@@ -6,11 +6,13 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <system_error>
 #include <thread>
 
 #include "audio_encoder.h"
 #include "ffmpeg_ptr.h"
+#include "thread_failure.h"
 #include "video/video_error.h"
 #include "video_encoder.h"
 
@@ -55,11 +57,11 @@ struct OutputWriter::State {
     void release();
 
     // Encoding and muxing run on a thread of their own behind the caller, who goes on decoding;
-    // the jobs keep their order, and a failure there surfaces from the next write or from close.
-    std::thread worker;
+    // the jobs keep their order, and a failure there (whatever was thrown) surfaces from the
+    // next write or from close.
     bool synchronous = false;  // no thread could be started: jobs run on the caller's thread
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable_any changed;
     std::deque<Job> jobs;
     bool stopping = false;
     std::optional<VideoError> failure;
@@ -67,7 +69,9 @@ struct OutputWriter::State {
 
     void post(Job job);
     void run(Job& job);
-    void work();
+    void work(std::stop_token stop);
+    void fail(const std::exception_ptr& error);  // on the worker: keeps the first failure
+    VideoError failureOf(const std::exception_ptr& error) const;
     void stopWorker();
 
     void start();
@@ -75,6 +79,10 @@ struct OutputWriter::State {
     bool startFailed = false;
     void addStream(const AVCodecContext& encoder, AVStream*& stream);
     void writePacket(AVPacket& packet, const AVCodecContext& encoder, AVStream& stream);
+
+    // Declared last, so that on every path out (a constructor that throws, a writer destroyed
+    // unclosed) it is stopped and joined before the encoders and the file it uses go.
+    std::jthread worker;
 };
 
 OutputWriter::OutputWriter(const OutputSettings& settings) : state_(new State) {
@@ -179,39 +187,45 @@ void OutputWriter::State::run(Job& job) {
     }
 }
 
-void OutputWriter::State::work() {
+VideoError OutputWriter::State::failureOf(const std::exception_ptr& error) const {
+    return asVideoError(error, kErrorEncode, "Writing \"" + path + "\" failed");
+}
+
+void OutputWriter::State::fail(const std::exception_ptr& error) {
+    {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = failureOf(error);
+        jobs.clear();  // nothing after a failure is written
+    }
+    changed.notify_all();
+}
+
+void OutputWriter::State::work(std::stop_token stop) {
     std::deque<Job> batch;
     for (;;) {
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return !jobs.empty() || stopping; });
-            if (jobs.empty()) return;
-            // Everything waiting is taken at once, so the two threads meet seldom.
-            batch.swap(jobs);
-        }
-        changed.notify_all();
-        std::optional<VideoError> failed;
+        // Nothing leaves the thread: a failure is kept for the caller's next write or close.
         try {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, stop, [&] { return !jobs.empty() || stopping; });
+                if (jobs.empty()) return;
+                // Everything waiting is taken at once, so the two threads meet seldom.
+                batch.swap(jobs);
+            }
+            changed.notify_all();
+            throwArmedFault(ThreadSite::Writer);
             for (; !batch.empty(); batch.pop_front()) run(batch.front());
-        } catch (const VideoError& e) {
-            failed = e;
-        } catch (const std::exception& e) {
-            failed = VideoError(kErrorEncode, "Writing \"" + path + "\" failed: " + e.what());
-        }
-        if (failed) {
+        } catch (...) {
             batch.clear();
-            std::lock_guard lock(mutex);
-            failure = failed;
-            jobs.clear();  // nothing after a failure is written
+            fail(std::current_exception());
         }
-        if (failed) changed.notify_all();
     }
 }
 
 void OutputWriter::State::post(Job job) {
     if (!worker.joinable() && !synchronous) {
         try {
-            worker = std::thread([this] { work(); });
+            worker = std::jthread([this](std::stop_token stop) { work(stop); });
         } catch (const std::system_error&) {
             synchronous = true;
         }
@@ -221,8 +235,8 @@ void OutputWriter::State::post(Job job) {
             try {
                 run(job);
                 return;
-            } catch (const VideoError& e) {
-                failure = e;
+            } catch (...) {
+                failure = failureOf(std::current_exception());
             }
         }
         failureReported = true;
@@ -319,18 +333,24 @@ void OutputWriter::close() {
     State& s = *state_;
     if (s.closed) return;
     s.closed = true;
+    std::optional<VideoError> releaseFailure;
     try {
         s.release();
-    } catch (const VideoError&) {
-        s.failureReported = false;  // raised below, from close, where the caller hears of it
+    } catch (...) {
+        // Raised below, from close, where the caller hears of it.
+        releaseFailure = s.failureOf(std::current_exception());
     }
     s.stopWorker();
     std::optional<VideoError> failure = s.failure;
+    if (releaseFailure) {
+        failure = releaseFailure;
+        s.failureReported = false;
+    }
     auto attempt = [&](auto&& step) {
         try {
             step();
-        } catch (const VideoError& e) {
-            if (!failure) failure = e;
+        } catch (...) {
+            if (!failure) failure = s.failureOf(std::current_exception());
         }
     };
     attempt([&] { s.start(); });

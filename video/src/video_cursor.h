@@ -4,7 +4,8 @@
 // time, the number and the end time of the last frame read. A thread of the cursor's own decodes
 // a few frames ahead of the reader, so decoding overlaps with what the caller does with a frame;
 // it stops before every seek and with the cursor, and the frames come out exactly as a decode on
-// the caller's thread would give them.
+// the caller's thread would give them. Whatever that thread throws reaches the reader once, from
+// the read that would have returned the frame, as a VideoError.
 
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -26,7 +28,7 @@ class VideoCursor {
   public:
     // `index` must outlive the cursor. The file is opened on the first read.
     VideoCursor(std::string path, int stream, const VideoIndex& index);
-    ~VideoCursor();
+    ~VideoCursor();  // stops and joins the decoding thread
     VideoCursor(const VideoCursor&) = delete;
     VideoCursor& operator=(const VideoCursor&) = delete;
 
@@ -45,18 +47,19 @@ class VideoCursor {
     }
 
   private:
-    // One decoded frame as the reader will see it, or the end, or a failure to pass on.
+    // One decoded frame as the reader will see it.
     struct Decoded {
         Bytes frame;  // empty at the end of the stream
         int frameIndex = -1;
         std::int64_t endMs = 0;
-        std::exception_ptr error;
     };
 
     Decoded decodeNext();  // runs on the decoding thread while it exists
     void startSeek();
     void startDecoding();
+    void decodeAhead(std::stop_token stop);  // the decoding thread's body
     void stopDecoding();
+    Decoded nextDecoded();  // waits for the next frame; empty at the end; raises a failure
 
     std::string path_;
     int stream_;
@@ -77,12 +80,18 @@ class VideoCursor {
     int seekAttempt_ = 0;    // 0: nearest key frame, 1: an earlier one, 2: from the start
     bool skipping_ = false;  // discarding decoded frames before seekFrame_
 
-    // Between the two.
-    std::thread decoding_;
+    // Between the two, under mutex_.
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     std::deque<Decoded> ready_;
-    bool stopRequested_ = false;
+    bool finished_ = false;       // the thread has ended: the stream's end or a failure
+    std::exception_ptr failure_;  // what ended it, when something was thrown
+
+    // No thread could be started: frames are decoded on the caller's thread as it reads.
+    bool synchronous_ = false;
+    // Declared last, so that it is stopped and joined before anything it uses is destroyed, on
+    // every path out of the cursor.
+    std::jthread decoding_;
 };
 
 }  // namespace fw::video
