@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -107,23 +108,34 @@ Recipe recipeFor(Clip clip) {
     throw std::logic_error("unknown clip");
 }
 
-void makeClip(Clip clip, const std::string& path) {
-    if (clip == Clip::TruncatedAvi) {
-        const std::string source = clipPath(Clip::AviMpeg4Mp3);
-        std::ifstream in(source, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() * 6 / 10));
-        if (!out) throw std::runtime_error("cannot write " + path);
-        return;
-    }
-    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " +
-                                recipeFor(clip).arguments + " " + shellQuote(path);
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void runFfmpeg(const std::string& arguments, const std::string& path) {
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " " + shellQuote(path);
     std::string output;
     if (runCommand(command + " 2>&1", &output) != 0) {
         ADD_FAILURE() << "ffmpeg could not make a test clip: " << command << "\n" << output;
         throw std::runtime_error("ffmpeg failed: " + command);
     }
+}
+
+void makeClip(Clip clip, const std::string& path) {
+    if (clip == Clip::TruncatedAvi) {
+        const std::string bytes = readAll(clipPath(Clip::AviMpeg4Mp3));
+        writeAll(path, bytes.substr(0, bytes.size() * 6 / 10));
+        return;
+    }
+    runFfmpeg(recipeFor(clip).arguments, path);
 }
 
 long long toInteger(const std::string& text, long long fallback) {
@@ -169,10 +181,36 @@ const ClipInfo& clipInfo(Clip clip) {
 // every test case runs in a process of its own), under a name that carries a hash of the recipe, so
 // a changed recipe makes a new clip. A clip is written under a temporary name and renamed, which
 // is atomic: processes that make the same clip at once never read half of one.
+static std::string cachedName(const std::string& recipe, const std::string& fileName) {
+    return std::to_string(std::hash<std::string>{}(recipe)) + "-" + fileName;
+}
+
 static std::string cachedClipName(Clip clip) {
     std::string recipe = recipeFor(clip).arguments;
     if (clip == Clip::TruncatedAvi) recipe += "|cut 6/10|" + recipeFor(Clip::AviMpeg4Mp3).arguments;
-    return std::to_string(std::hash<std::string>{}(recipe)) + "-" + recipeFor(clip).fileName;
+    return cachedName(recipe, recipeFor(clip).fileName);
+}
+
+// The path of a file made by `make`, from the cache when there is one, else in the run's folder.
+static std::string madeOrCached(const std::string& cachedFileName, const std::string& fileName,
+                                const std::function<void(const std::string&)>& make) {
+    const char* cache = std::getenv("FW_CLIP_CACHE");
+    if (cache == nullptr || *cache == '\0') {
+        const std::string path = tempPath(fileName);
+        make(path);
+        return path;
+    }
+    std::error_code error;
+    fs::create_directories(cache, error);
+    const fs::path cached = fs::path(cache) / cachedFileName;
+    if (!fs::exists(cached)) {
+        const fs::path partial =
+            fs::path(cache) /
+            (".partial-" + std::to_string(std::random_device{}()) + "-" + fileName);
+        make(partial.string());
+        fs::rename(partial, cached);
+    }
+    return cached.string();
 }
 
 std::string clipPath(Clip clip) {
@@ -182,25 +220,75 @@ std::string clipPath(Clip clip) {
     std::lock_guard lock(mutex);
     auto found = made.find(clip);
     if (found != made.end()) return found->second;
-    std::string path;
-    const char* cache = std::getenv("FW_CLIP_CACHE");
-    if (cache != nullptr && *cache != '\0') {
-        std::error_code error;
-        fs::create_directories(cache, error);
-        const fs::path cached = fs::path(cache) / cachedClipName(clip);
-        if (!fs::exists(cached)) {
-            const fs::path partial =
-                fs::path(cache) / (".partial-" + std::to_string(std::random_device{}()) + "-" +
-                                   recipeFor(clip).fileName);
-            makeClip(clip, partial.string());
-            fs::rename(partial, cached);
-        }
-        path = cached.string();
-    } else {
-        path = tempPath(recipeFor(clip).fileName);
-        makeClip(clip, path);
-    }
+    const std::string path = madeOrCached(cachedClipName(clip), recipeFor(clip).fileName,
+                                          [clip](const std::string& to) { makeClip(clip, to); });
     made.emplace(clip, path);
+    return path;
+}
+
+namespace {
+
+// A copy of `source` without its first `cut` bytes and with `prefix` before the rest.
+void patchedCopy(Clip source, std::size_t cut, const std::string& prefix, const std::string& path) {
+    const std::string bytes = readAll(clipPath(source));
+    writeAll(path, prefix + bytes.substr(std::min(cut, bytes.size())));
+}
+
+std::string junkText(std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "Not a video stream, just some text before one. ";
+    return text.substr(0, bytes);
+}
+
+const std::string kMpeg1Video = "-c:v mpeg1video -g 12 -b:v 600k";
+
+}  // namespace
+
+std::string probeFilePath(ProbeFile file) {
+    static std::mutex mutex;
+    static std::map<ProbeFile, std::string> made;
+    std::lock_guard lock(mutex);
+    auto found = made.find(file);
+    if (found != made.end()) return found->second;
+    // Byte-patched copies are quick to make and go in the run's folder; ffmpeg's are cached.
+    auto patched = [](const char* name, Clip source, std::size_t cut, const std::string& prefix) {
+        const std::string path = tempPath(name);
+        patchedCopy(source, cut, prefix, path);
+        return path;
+    };
+    auto encoded = [](const char* name, const std::string& arguments) {
+        return madeOrCached(cachedName(arguments, name), name,
+                            [&](const std::string& to) { runFfmpeg(arguments, to); });
+    };
+    std::string path;
+    switch (file) {
+        case ProbeFile::Mpeg1CutMidPack:
+            path = patched("mpeg1_cut.mpg", Clip::Mpeg1, 1000, "");
+            break;
+        case ProbeFile::Mpeg2CutMidPack:
+            path = patched("mpeg2_cut.mpg", Clip::Mpeg2, 3000, "");
+            break;
+        case ProbeFile::Mpeg1AfterJunk:
+            path = patched("mpeg1_after_junk.mpg", Clip::Mpeg1, 0, junkText(5000));
+            break;
+        case ProbeFile::Mpeg2AfterZeros:
+            path = patched("mpeg2_after_zeros.mpg", Clip::Mpeg2, 0, std::string(40000, '\0'));
+            break;
+        case ProbeFile::Mpeg1PastScanWindow:
+            path = patched("mpeg1_past_window.mpg", Clip::Mpeg1, 0, junkText(70000));
+            break;
+        case ProbeFile::AviMpeg1:
+            path = encoded("mpeg1.avi", kVideoSource + " " + audioSource(44100, 2) + " " +
+                                            kMpeg1Video + " -c:a mp2 -b:a 128k -f avi");
+            break;
+        case ProbeFile::AsfMpeg1:
+            path = encoded("mpeg1.asf", kVideoSource + " " + kMpeg1Video + " -f asf");
+            break;
+        case ProbeFile::AviMpeg4Headless:
+            path = patched("mpeg4_headless.avi", Clip::AviMpeg4Mp3, 12000, "");
+            break;
+    }
+    made.emplace(file, path);
     return path;
 }
 

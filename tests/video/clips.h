@@ -40,6 +40,24 @@ const ClipInfo& clipInfo(Clip clip);
 // Path of the clip, made on first use. Fails the calling test (and throws) when ffmpeg fails.
 std::string clipPath(Clip clip);
 
+// Files for the format tests, outside the clip table: MPEG streams that do not start with a pack
+// (byte-patched copies of the MPEG clips), and other containers whose payload holds MPEG start
+// codes.
+enum class ProbeFile {
+    Mpeg1CutMidPack,      // Mpeg1 without its first 1000 bytes: starts inside its first pack
+    Mpeg2CutMidPack,      // Mpeg2 without its first 3000 bytes: starts inside its second pack
+    Mpeg1AfterJunk,       // 5000 bytes of text, then Mpeg1
+    Mpeg2AfterZeros,      // 40000 zero bytes, then Mpeg2
+    Mpeg1PastScanWindow,  // 70000 bytes of text, then Mpeg1: nothing MPEG in the first 64 KiB
+    AviMpeg1,             // AVI: mpeg1video 176x144 + mp2, sequence headers inside its chunks
+    AsfMpeg1,             // ASF: mpeg1video 176x144, sequence headers inside its packets
+    // AviMpeg4Mp3 without its first 12000 bytes (its headers): MPEG-4 video, whose group
+    // headers share the MPEG sequence header's start code 00 00 01 B3.
+    AviMpeg4Headless,
+};
+// Path of the file, made on first use.
+std::string probeFilePath(ProbeFile file);
+
 // The run's temporary folder (made on first use, removed at exit), for files tests write.
 std::string tempFolder();
 // A path in the temporary folder for a file of that name.
