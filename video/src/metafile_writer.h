@@ -1,8 +1,8 @@
 #pragma once
 
-// Writes Windows metafiles that hold one picture as a device-independent bitmap stretched over
-// the whole picture frame, at 96 dots per inch: an enhanced metafile (header, one stretch-DIB
-// record, end) and a placeable Windows metafile (placeable header, metafile header, window
+// Writes the two metafile formats (EMF and WMF) holding one picture as a device-independent
+// bitmap stretched over the whole picture frame, at 96 dots per inch: an EMF file (header, one
+// stretch-DIB record, end) and a placeable WMF file (placeable header, metafile header, window
 // origin and extent, one stretch-DIB record, end). Written here because no library at hand
 // writes them.
 

@@ -17,7 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 // Container codes for Create.
 enum OutputType : int { OutputAvi = 1, OutputMpeg = 2, OutputWmv = 3, OutputRealMedia = 4 };
 
-// Settings of an AVI video codec, edited through a dialog that the program's shell provides.
+// Settings of an AVI video codec, edited through a dialog that the caller installs with
+// VideoFile::SetCodecSettingsDialog: the component shows no window of its own.
 struct CodecSettings {
     std::string codecName;
     bool hasQuality = false;  // quality 1 (smallest) .. 100 (best)
@@ -33,8 +34,8 @@ using CodecSettingsDialog = std::function<bool(CodecSettings&)>;
 
 // One video file, in the input role (Open, reads, seeks, facts) or the output role (set-up,
 // Create, writes, Close). Positions and lengths are milliseconds; codec and profile indexes are
-// 1-based. Every failure is raised as VideoError. Every operation is virtual so that windows can be
-// tested with a scripted file; NewVideoFile (video/video_component.h) makes the component's own.
+// 1-based. Every failure is raised as VideoError. Every operation is virtual so that callers can
+// be tested with a scripted file; NewVideoFile (video/video_component.h) makes the real one.
 class VideoFile {
   public:
     VideoFile() = default;
@@ -110,7 +111,7 @@ class VideoFile {
     virtual void SetRMCodecIndex(std::int32_t index) = 0;
     virtual std::string RMCodecName() = 0;
 
-    // The program's shell installs the dialog ConfigureAVICodec shows.
+    // Installs the dialog ConfigureAVICodec shows; without one it raises kErrorNoSettings.
     static void SetCodecSettingsDialog(CodecSettingsDialog dialog);
 };
 

@@ -9,7 +9,8 @@
 namespace fw::video {
 
 // The preview as a model: the picture to show (RGB32, 0xffRRGGBB per pixel) and how to scale it.
-// The Qt shell's widget paints picture() into its area by placement().
+// It draws nothing itself, so that it is tested without a screen: whatever displays the preview
+// paints picture() into its area at placement() and repaints when onChanged is told.
 class VideoView {
   public:
     struct Placement {
