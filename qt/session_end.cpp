@@ -77,7 +77,7 @@ struct SessionEndWatcher::State {
     Fd writeEnd;
     std::unique_ptr<QSocketNotifier> notifier;
     std::array<struct sigaction, kSignals.size()> previous{};
-    bool installed = false;
+    std::array<bool, kSignals.size()> replaced{};
 
     void installSignals() {
         int fds[2];
@@ -104,15 +104,17 @@ struct SessionEndWatcher::State {
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         for (std::size_t i = 0; i < kSignals.size(); ++i) {
-            ::sigaction(kSignals[i], &action, &previous[i]);
+            // A signal ignored from the start stays ignored (nohup, a background job's SIGINT).
+            if (::sigaction(kSignals[i], nullptr, &previous[i]) != 0) continue;
+            if (previous[i].sa_handler == SIG_IGN) continue;
+            ::sigaction(kSignals[i], &action, nullptr);
+            replaced[i] = true;
         }
-        installed = true;
     }
 
     ~State() {
-        if (!installed) return;
         for (std::size_t i = 0; i < kSignals.size(); ++i) {
-            ::sigaction(kSignals[i], &previous[i], nullptr);
+            if (replaced[i]) ::sigaction(kSignals[i], &previous[i], nullptr);
         }
         signalWriteFd = -1;
     }

@@ -12,8 +12,9 @@ namespace fw::qt {
 // socket pair; a socket notifier reads it on the event loop and calls `onEnd` there.
 //
 // A second signal that arrives before the first was read (the program does not reach its event
-// loop) does what the signal does by default. One watcher at a time; it restores the handlers it
-// replaced when it goes.
+// loop) does what the signal does by default. A signal that is ignored when the watcher comes
+// (started with nohup, SIGINT of a background job) stays ignored. One watcher at a time; it
+// restores the handlers it replaced when it goes.
 class SessionEndWatcher {
   public:
     explicit SessionEndWatcher(std::function<void()> onEnd);

@@ -245,9 +245,17 @@ TEST(QtPlatform, EndProgramInsideNestedEventsLeavesEveryLoopAndReturns) {
     };
     QTimer::singleShot(20, &scope, [&] { dialog.control("Command1").click(); });
     QTimer::singleShot(60, &scope, [&] {
-        QTimer::singleShot(0, &scope, [&] { seen.push_back("ran after the end"); });
-        platform.endProgram();
-        seen.push_back("endProgram returned");
+        // Two queued calls that the job's next doEvents delivers together: the second one is
+        // still pending when the first ends the program.
+        QMetaObject::invokeMethod(
+            &scope,
+            [&] {
+                platform.endProgram();
+                seen.push_back("endProgram returned");
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &scope, [&] { seen.push_back("ran after the end"); }, Qt::QueuedConnection);
     });
 
     EXPECT_EQ(QCoreApplication::exec(), 0);

@@ -42,6 +42,24 @@ TEST(SessionEnd, ATerminationSignalRunsTheEndOnTheEventLoopAndTheOldHandlerComes
         EXPECT_EQ(after.sa_handler, before.sa_handler);
     }
 }
+
+TEST(SessionEnd, ASignalIgnoredFromTheStartStaysIgnored) {
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    int ends = 0;
+    {
+        fw::qt::SessionEndWatcher watcher([&] { ++ends; });
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(ends, 0);
+    }
+    ::sigaction(SIGHUP, &before, nullptr);
+}
 #endif
 
 }  // namespace
