@@ -8,8 +8,9 @@ namespace fw::qt {
 
 ControlBinding::ControlBinding(ui::Control& control, QWidget* widget)
     : QObject(widget), control_(control), widget_(widget) {
-    subscription_ = control_.subscribe(
-        [this](ui::Control&, ui::Property property) { onModelChanged(property); });
+    subscription_ = control_.subscribe([this](ui::Control&, ui::Property property, int index) {
+        onModelChanged(property, index);
+    });
 }
 
 ControlBinding::~ControlBinding() {
@@ -23,22 +24,31 @@ void ControlBinding::detach() {
 }
 
 void ControlBinding::refreshAll() {
-    for (auto property : {ui::Property::Caption, ui::Property::Enabled, ui::Property::Items,
-                          ui::Property::ListIndex, ui::Property::Checked, ui::Property::Value,
-                          ui::Property::Panels, ui::Property::Interval, ui::Property::ToolTip}) {
+    for (auto property :
+         {ui::Property::Caption, ui::Property::Enabled, ui::Property::ReadOnly, ui::Property::Items,
+          ui::Property::ListIndex, ui::Property::Checked, ui::Property::Value, ui::Property::Panels,
+          ui::Property::Interval, ui::Property::ToolTip, ui::Property::HorizontalExtent}) {
         onModelChanged(property);
     }
     // Hidden controls start hidden; visible ones appear with their window.
     if (!control_.visible()) onModelChanged(ui::Property::Visible);
 }
 
-void ControlBinding::onModelChanged(ui::Property property) {
+void ControlBinding::onModelChanged(ui::Property property, int index) {
     if (!widget_ || detached_) return;
     const QSignalBlocker blocker(widget_);
     const bool outer = fromModel_;
     fromModel_ = true;
-    refresh(property);
+    if (ui::isItemChange(property)) {
+        refreshItem(property, index);
+    } else {
+        refresh(property);
+    }
     fromModel_ = outer;
+}
+
+void ControlBinding::refreshItem(ui::Property, int) {
+    refresh(ui::Property::Items);
 }
 
 void ControlBinding::refresh(ui::Property property) {

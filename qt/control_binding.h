@@ -30,12 +30,15 @@ class ControlBinding : public QObject {
     // Copies one property of the model into the widget; called with the widget's signals blocked
     // so that a model change never comes back as a user event.
     virtual void refresh(ui::Property property);
+    // Copies one item change of a list (ui::isItemChange) at `index` (-1: not one item). Widgets
+    // that keep no items of their own step by step copy the whole list again.
+    virtual void refreshItem(ui::Property property, int index);
     // True while the model is being copied into the widget, or after detach: user-event
     // handlers then do nothing.
     bool quiet() const { return fromModel_ || detached_; }
 
   private:
-    void onModelChanged(ui::Property property);
+    void onModelChanged(ui::Property property, int index = -1);
 
     ui::Control& control_;
     QPointer<QWidget> widget_;

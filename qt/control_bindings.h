@@ -3,6 +3,8 @@
 // The binding of each control kind: which widget shows it and how user actions reach the model.
 
 #include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "qt/control_binding.h"
 
@@ -12,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QProgressBar;
 class QSlider;
@@ -78,10 +81,15 @@ class ListBinding : public ControlBinding {
 
   protected:
     void refresh(ui::Property property) override;
+    void refreshItem(ui::Property property, int index) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    std::unique_ptr<QListWidgetItem> makeItem(int index) const;
     void fillItems();
+    void showSelection(int index);
+    void showState(int index);
+    void showCurrentRow();
     void userSelected();
     void userEdited(int row);
     QListWidget* list_;
@@ -132,7 +140,8 @@ class ProgressBinding : public ControlBinding {
     QProgressBar* bar_;
 };
 
-// A status bar with one text panel per model panel.
+// A status bar with one text panel per model panel: the last one stretches, the others stay
+// narrow.
 class StatusBarBinding : public ControlBinding {
     Q_OBJECT
   public:
@@ -142,6 +151,7 @@ class StatusBarBinding : public ControlBinding {
     void refresh(ui::Property property) override;
 
   private:
+    void makePanels(size_t count);
     QStatusBar* bar_;
     std::vector<QLabel*> panels_;
 };

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "qt/control_bindings.h"
 #include "qt/qt_text.h"
@@ -34,6 +35,22 @@ template <typename Binding, typename Widget>
 Widget* bind(ui::Control& control, Widget* widget) {
     (new Binding(control, widget))->refreshAll();
     return widget;
+}
+
+// True when `widget` is an item of `layout` or of a layout nested in it.
+bool holds(QLayout* layout, const QWidget* widget) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) return true;
+        if (QLayout* inner = item->layout(); inner != nullptr && holds(inner, widget)) return true;
+    }
+    return false;
+}
+
+bool laidOut(const QWidget* widget) {
+    if (widget->isWindow()) return true;  // popup menus: shown where they are opened
+    QWidget* parent = widget->parentWidget();
+    return parent != nullptr && parent->layout() != nullptr && holds(parent->layout(), widget);
 }
 
 QWidget* makeUpDown(ui::Control& control, QWidget* parent) {
@@ -128,6 +145,18 @@ QTimer* FormWindow::timerFor(const ui::Control& timer) const {
 bool FormWindow::shows(const ui::Control& control) const {
     return widgetFor(control) != nullptr || actionFor(control) != nullptr ||
            timers_.count(&control) != 0;
+}
+
+std::vector<const ui::Control*> FormWindow::unplaced() const {
+    std::vector<const ui::Control*> found = placedByRest_;
+    for (const auto& control : form_.controls()) {
+        const QWidget* widget = widgetFor(*control);
+        if (widget != nullptr && !laidOut(widget) &&
+            std::find(found.begin(), found.end(), control.get()) == found.end()) {
+            found.push_back(control.get());
+        }
+    }
+    return found;
 }
 
 QAction* FormWindow::makeAction(ui::Control& control) {
@@ -256,7 +285,9 @@ void FormWindow::makeRest(QBoxLayout* rest) {
         auto* frameLayout = frame ? qobject_cast<QBoxLayout*>(frame->layout()) : nullptr;
         QBoxLayout* into = frameLayout ? frameLayout : rest;
         QWidget* widget = make(control, frameLayout ? frame : rest->parentWidget());
+        // Menus, menu items, toolbar buttons and timers take no place in a layout.
         if (widget == nullptr) continue;
+        placedByRest_.push_back(&control);
         if (control.kind() == ui::ControlKind::Frame) new QVBoxLayout(widget);
         into->addWidget(widget);
     }

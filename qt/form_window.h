@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/form.h"
 
@@ -39,6 +40,11 @@ class FormWindow : public QObject {
     QTimer* timerFor(const ui::Control& timer) const;
     // True when the control has its widget, action or timer.
     bool shows(const ui::Control& control) const;
+    // The controls whose widgets the view did not place itself: those it left for makeRest
+    // (which puts them at the end of the window or of their frame) and those it made but put in
+    // no layout (which float over the others). A designed view places every control of its
+    // form, so a control here is one the model gained without its view giving it a place.
+    std::vector<const ui::Control*> unplaced() const;
 
   signals:
     // The model hid the window (a modal showing ends here).
@@ -52,8 +58,8 @@ class FormWindow : public QObject {
     // The same by name; null when the form has no such control.
     QWidget* make(const std::string& name, QWidget* parent, int index = -1);
     // Makes every control not made yet: inside its frame's widget when the frame has a layout,
-    // else appended to `rest`. Keeps a window complete when its model gains controls that the
-    // view does not place.
+    // else appended to `rest`, and lists it in unplaced(). Keeps a window complete when its
+    // model gains controls that the view does not place.
     void makeRest(QBoxLayout* rest);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +75,7 @@ class FormWindow : public QObject {
     std::map<const ui::Control*, QPointer<QAction>> actions_;
     std::map<const ui::Control*, TimerBinding*> timers_;
     std::map<const ui::Control*, bool> noWidget_;
+    std::vector<const ui::Control*> placedByRest_;
 };
 
 // A top-level window for a dialog form. Not a QDialog: Escape must not hide a window behind its

@@ -4,9 +4,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QUrl>
+#include <memory>
 
 #include "qt/control_bindings.h"
+#include "qt/list_selection.h"
 #include "qt/qt_text.h"
 
 namespace fw::qt {
@@ -57,6 +60,15 @@ ListBinding::ListBinding(ui::Control& control, QListWidget* list)
     list->viewport()->installEventFilter(this);
 }
 
+std::unique_ptr<QListWidgetItem> ListBinding::makeItem(int index) const {
+    auto item =
+        std::make_unique<QListWidgetItem>(toQt(control().items()[static_cast<size_t>(index)]));
+    if (control().kind() == ui::ControlKind::ListView) {
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    return item;
+}
+
 void ListBinding::fillItems() {
     const auto& items = control().items();
     bool same = list_->count() == static_cast<int>(items.size());
@@ -65,36 +77,125 @@ void ListBinding::fillItems() {
     }
     if (!same) {
         list_->clear();
-        for (const auto& text : items) {
-            auto* item = new QListWidgetItem(toQt(text), list_);  // owned by the list
-            if (control().kind() == ui::ControlKind::ListView) {
-                item->setFlags(item->flags() | Qt::ItemIsEditable);
-            }
-        }
+        // The list owns its items.
+        for (int i = 0; i < control().itemCount(); ++i) list_->addItem(makeItem(i).release());
     }
-    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setSelected(control().selected(i));
-    list_->setCurrentRow(control().listIndex(), QItemSelectionModel::NoUpdate);
+    for (int i = 0; i < list_->count(); ++i) showState(i);
+    showSelection(-1);
+    showCurrentRow();
+}
+
+void ListBinding::showSelection(int index) {
+    QItemSelectionModel& selection = *list_->selectionModel();
+    if (index >= 0) {
+        const bool selected = control().selected(index);
+        if (selection.isSelected(list_->model()->index(index, 0)) != selected) {
+            selectRow(selection, index, selected);
+        }
+        return;
+    }
+    std::vector<bool> wanted(static_cast<size_t>(control().itemCount()));
+    for (int i = 0; i < control().itemCount(); ++i)
+        wanted[static_cast<size_t>(i)] = control().selected(i);
+    if (selectedRows(selection, list_->count()) != wanted) selectRows(selection, wanted);
+}
+
+void ListBinding::showState(int index) {
+    QListWidgetItem* item = list_->item(index);
+    QColor colour;
+    QStyle::StandardPixmap picture{};
+    switch (control().itemState(index)) {
+        case ui::ItemState::None:
+            item->setIcon(QIcon());
+            item->setData(Qt::ForegroundRole, QVariant());
+            item->setToolTip(toQt(control().itemTip(index)));
+            return;
+        case ui::ItemState::Converted:
+            colour = QColor(0, 110, 0);
+            picture = QStyle::SP_DialogApplyButton;
+            break;
+        case ui::ItemState::Skipped:
+            colour = list_->palette().color(QPalette::Disabled, QPalette::Text);
+            picture = QStyle::SP_MediaSkipForward;
+            break;
+        case ui::ItemState::Failed:
+            colour = QColor(190, 0, 0);
+            picture = QStyle::SP_MessageBoxCritical;
+            break;
+    }
+    item->setIcon(list_->style()->standardIcon(picture));
+    item->setForeground(colour);
+    item->setToolTip(toQt(control().itemTip(index)));
+}
+
+void ListBinding::showCurrentRow() {
+    // Qt moves its current row along with inserts and removals by rules of its own; the model's
+    // list index is the one that counts.
+    if (list_->currentRow() != control().listIndex()) {
+        list_->setCurrentRow(control().listIndex(), QItemSelectionModel::NoUpdate);
+    }
 }
 
 void ListBinding::refresh(ui::Property property) {
     switch (property) {
         case ui::Property::Items:
-        case ui::Property::ListIndex: {
-            const QSignalBlocker selection(list_->selectionModel());
             fillItems();
             break;
-        }
+        case ui::Property::ListIndex:
+            showCurrentRow();
+            break;
         default:
             ControlBinding::refresh(property);
     }
+}
+
+void ListBinding::refreshItem(ui::Property property, int index) {
+    // Each change touches only its own row, so that a list filled or selected entry by entry
+    // costs one step per entry. A widget that is out of step with the model (it never should
+    // be) is filled again instead.
+    const int count = control().itemCount();
+    const bool inserted = property == ui::Property::ItemInserted;
+    const bool removed = property == ui::Property::ItemRemoved;
+    const int before = inserted ? count - 1 : removed ? count + 1 : count;
+    const bool cleared = property == ui::Property::ItemsCleared;
+    const bool inRange = index >= 0 && index < (removed ? before : count);
+    if (!cleared && (list_->count() != before || (!inRange && index != -1))) {
+        fillItems();
+        return;
+    }
+    switch (property) {
+        case ui::Property::ItemInserted:
+            list_->insertItem(index, makeItem(index).release());  // the list owns it
+            showState(index);
+            showSelection(index);
+            break;
+        case ui::Property::ItemRemoved: {
+            const std::unique_ptr<QListWidgetItem> gone(list_->takeItem(index));
+            break;
+        }
+        case ui::Property::ItemText:
+            list_->item(index)->setText(toQt(control().items()[static_cast<size_t>(index)]));
+            break;
+        case ui::Property::ItemsCleared:
+            list_->clear();
+            break;
+        case ui::Property::ItemState:
+            if (index >= 0) showState(index);
+            break;
+        case ui::Property::Selection:
+            showSelection(index);
+            break;
+        default:
+            break;
+    }
+    showCurrentRow();
 }
 
 void ListBinding::userSelected() {
     if (quiet()) return;
     // Read the whole widget state first: each model change is copied back into the widget.
     const int count = std::min(list_->count(), control().itemCount());
-    std::vector<bool> selected(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) selected[static_cast<size_t>(i)] = list_->item(i)->isSelected();
+    const std::vector<bool> selected = selectedRows(*list_->selectionModel(), count);
     const int row = list_->currentRow();
     QPointer<ListBinding> self(this);
     for (int i = 0; i < count && self; ++i)

@@ -26,7 +26,7 @@ void MenuBinding::refresh(ui::Property property) {
 
 ActionBinding::ActionBinding(ui::Control& control, QAction* action)
     : QObject(action), control_(control), action_(action) {
-    subscription_ = control_.subscribe([this](ui::Control&, ui::Property) { refresh(); });
+    subscription_ = control_.subscribe([this](ui::Control&, ui::Property, int) { refresh(); });
     connect(action, &QAction::triggered, this, [this] { control_.click(); });
     refresh();
 }

@@ -14,12 +14,18 @@ TextBoxBinding::TextBoxBinding(ui::Control& control, QLineEdit* edit)
 }
 
 void TextBoxBinding::refresh(ui::Property property) {
-    if (property == ui::Property::Caption) {
-        const QString text = toQt(control().text());
-        if (edit_->text() != text) edit_->setText(text);
-        return;
+    switch (property) {
+        case ui::Property::Caption: {
+            const QString text = toQt(control().text());
+            if (edit_->text() != text) edit_->setText(text);
+            break;
+        }
+        case ui::Property::ReadOnly:
+            edit_->setReadOnly(control().readOnly());
+            break;
+        default:
+            ControlBinding::refresh(property);
     }
-    ControlBinding::refresh(property);
 }
 
 }  // namespace fw::qt

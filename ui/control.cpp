@@ -53,6 +53,12 @@ void Control::setVisible(bool visible) {
     notify(Property::Visible);
 }
 
+void Control::setReadOnly(bool readOnly) {
+    if (readOnly == readOnly_) return;
+    readOnly_ = readOnly;
+    notify(Property::ReadOnly);
+}
+
 void Control::setChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
@@ -77,28 +83,30 @@ void Control::insertItem(int position, const std::string& text, int image) {
     items_.insert(items_.begin() + position, text);
     selection_.insert(selection_.begin() + position, false);
     itemImages_.insert(itemImages_.begin() + position, image);
+    itemMarks_.insert(itemMarks_.begin() + position, ItemMark{});
     if (listIndex_ >= position) ++listIndex_;
-    notify(Property::Items);
+    notify(Property::ItemInserted, position);
 }
 
 void Control::removeItem(int index) {
-    if (index < 0 || index >= itemCount()) throw std::out_of_range("removeItem");
+    checkIndex(index, "removeItem");
     items_.erase(items_.begin() + index);
     selection_.erase(selection_.begin() + index);
     itemImages_.erase(itemImages_.begin() + index);
+    itemMarks_.erase(itemMarks_.begin() + index);
     if (listIndex_ == index) {
         listIndex_ = -1;
     } else if (listIndex_ > index) {
         --listIndex_;
     }
-    notify(Property::Items);
+    notify(Property::ItemRemoved, index);
 }
 
 void Control::setItemText(int index, const std::string& text) {
-    if (index < 0 || index >= itemCount()) throw std::out_of_range("setItemText");
+    checkIndex(index, "setItemText");
     if (items_[static_cast<size_t>(index)] == text) return;
     items_[static_cast<size_t>(index)] = text;
-    notify(Property::Items);
+    notify(Property::ItemText, index);
 }
 
 void Control::clear() {
@@ -106,8 +114,9 @@ void Control::clear() {
     items_.clear();
     selection_.clear();
     itemImages_.clear();
+    itemMarks_.clear();
     listIndex_ = -1;
-    notify(Property::Items);
+    notify(Property::ItemsCleared);
 }
 
 void Control::setListIndex(int index) {
@@ -119,27 +128,51 @@ void Control::setListIndex(int index) {
         notify(Property::Caption);
     }
     if (!multiSelect_) {
-        std::fill(selection_.begin(), selection_.end(), false);
-        if (index >= 0) selection_[static_cast<size_t>(index)] = true;
+        // A single-selection list selects exactly its list index.
+        std::vector<bool> selection(selection_.size(), false);
+        if (index >= 0) selection[static_cast<size_t>(index)] = true;
+        if (selection != selection_) {
+            selection_ = std::move(selection);
+            notify(Property::Selection);
+        }
     }
     notify(Property::ListIndex);
     click();
 }
 
 bool Control::selected(int index) const {
-    if (index < 0 || index >= itemCount()) throw std::out_of_range("selected");
+    checkIndex(index, "selected");
     return selection_[static_cast<size_t>(index)];
 }
 
 void Control::setSelected(int index, bool selected) {
-    if (index < 0 || index >= itemCount()) throw std::out_of_range("setSelected");
+    checkIndex(index, "setSelected");
     if (selection_[static_cast<size_t>(index)] == selected) return;
     selection_[static_cast<size_t>(index)] = selected;
-    notify(Property::Items);
+    notify(Property::Selection, index);
 }
 
 int Control::selectedCount() const {
     return static_cast<int>(std::count(selection_.begin(), selection_.end(), true));
+}
+
+ItemState Control::itemState(int index) const {
+    checkIndex(index, "itemState");
+    return itemMarks_[static_cast<size_t>(index)].state;
+}
+
+const std::string& Control::itemTip(int index) const {
+    checkIndex(index, "itemTip");
+    return itemMarks_[static_cast<size_t>(index)].tip;
+}
+
+void Control::setItemState(int index, ItemState state, const std::string& tip) {
+    checkIndex(index, "setItemState");
+    ItemMark& mark = itemMarks_[static_cast<size_t>(index)];
+    if (mark.state == state && mark.tip == tip) return;
+    mark.state = state;
+    mark.tip = tip;
+    notify(Property::ItemState, index);
 }
 
 void Control::setImages(std::vector<std::string> imageFiles) {
@@ -203,7 +236,7 @@ void Control::setInterval(int ms) {
 void Control::setHorizontalExtent(int pixels) {
     if (pixels == horizontalExtent_) return;
     horizontalExtent_ = pixels;
-    notify(Property::Items);
+    notify(Property::HorizontalExtent);
 }
 
 void Control::repaint() { notify(Property::Repaint); }
@@ -239,10 +272,15 @@ void Control::unsubscribe(int id) {
     std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Control::notify(Property property) {
+void Control::checkIndex(int index, const char* what) const {
+    if (index < 0 || index >= itemCount()) throw std::out_of_range(what);
+}
+
+void Control::notify(Property property, int index) {
+    if (observers_.empty()) return;
     // Copy: an observer may subscribe or unsubscribe while being told.
     auto observers = observers_;
-    for (auto& [id, observer] : observers) observer(*this, property);
+    for (auto& [id, observer] : observers) observer(*this, property, index);
 }
 
 }  // namespace fw::ui

@@ -35,30 +35,65 @@ enum class ControlKind {
 };
 
 // Which property changed; the Qt shell listens for these to keep widgets in step with the model.
+// The item changes of lists come one index at a time, so that a shell can follow a long list
+// entry by entry instead of copying all of it on every change.
 enum class Property {
     Caption,  // caption or text
     Enabled,
     Visible,
-    Items,  // items, item images or item selection
+    ReadOnly,
+    Items,         // the whole item list (its images included): copy all of it
+    ItemInserted,  // a new item at the index
+    ItemRemoved,   // the item at the index is gone; those after it moved up
+    ItemText,      // the text of the item at the index
+    ItemsCleared,  // every item is gone
+    ItemState,     // the state or tip of the item at the index
+    Selection,     // the selection flag of the item at the index; index -1: of any item
     ListIndex,
     Checked,
     Value,  // value, minimum, maximum
     Panels,
     Interval,
     ToolTip,
+    HorizontalExtent,
     Repaint,  // the model asks for an immediate repaint
     ZOrder,   // the control was brought to the front
 };
 
+// True for the changes that concern the items of a list rather than the control as a whole.
+constexpr bool isItemChange(Property property) {
+    switch (property) {
+        case Property::ItemInserted:
+        case Property::ItemRemoved:
+        case Property::ItemText:
+        case Property::ItemsCleared:
+        case Property::ItemState:
+        case Property::Selection:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What became of a list item in the last batch run, shown beside the item with its tip.
+enum class ItemState {
+    None,  // not worked on (yet)
+    Converted,
+    Skipped,
+    Failed,
+};
+
 // One control of a window, as a model: name, kind, language tag and the state its kind needs.
-// Setters notify observers only when the value changes; the events a change raises follow the
-// toolkit the windows were designed for: setting a text raises change, choosing an option button
-// or ticking a check box raises click, changing a list index raises click.
+// Setters notify observers only when the value changes. A change made by the program raises the
+// same event as the user's change would, because the windows' handlers rely on it: setting a text
+// raises change, choosing an option button or ticking a check box raises click, changing a list
+// index raises click.
 class Control {
 public:
     using Handler = std::function<void()>;
     using MouseHandler = std::function<void(int button, int x, int y)>;
-    using Observer = std::function<void(Control&, Property)>;
+    // Told the property that changed and, for item changes, the item's index (-1 otherwise).
+    using Observer = std::function<void(Control&, Property, int index)>;
 
     Control(std::string name, ControlKind kind, std::string caption = {}, std::string tag = {},
             Control* container = nullptr, int index = -1);
@@ -91,7 +126,12 @@ public:
     bool checked() const { return checked_; }
     void setChecked(bool checked);
 
-    // Lists and combos.
+    // Text boxes the user cannot type into (fields that only show facts).
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+
+    // Lists and combos. Per-item selection, image and state stay index-parallel to the items
+    // through inserts and removals.
     const std::vector<std::string>& items() const { return items_; }
     int itemCount() const { return static_cast<int>(items_.size()); }
     void addItem(const std::string& text, int image = 0);
@@ -106,6 +146,10 @@ public:
     bool selected(int index) const;
     void setSelected(int index, bool selected);
     int selectedCount() const;
+    // What the last batch run did with the item, and a tip that says why; new items have none.
+    ItemState itemState(int index) const;
+    const std::string& itemTip(int index) const;
+    void setItemState(int index, ItemState state, const std::string& tip = {});
     const std::vector<int>& itemImages() const { return itemImages_; }
     // Image combos: the picture files of the image list, 1-based by position.
     const std::vector<std::string>& images() const { return images_; }
@@ -124,7 +168,8 @@ public:
     void setBuddy(Control* box) { buddy_ = box; }
     // Up-downs: the user pressed an arrow (+1 up, -1 down). Steps by smallStep from the whole
     // number the buddy shows (the value when it shows none), within the range, and writes the
-    // result into the buddy before the value changes, as the designed-for spinner did.
+    // result into the buddy before the value changes, so that the change handler of the up-down
+    // already reads the new number in its box.
     void spin(int direction);
 
     // Status bars: panel texts, 1-based in the handlers' words, 0-based here.
@@ -156,7 +201,7 @@ public:
     void bringToFront();  // stacked frames: this one is shown in front
 
     // Events. The shell calls click()/change()/tick()/mouseUp() when the user acts; the model
-    // setters raise them where the designed-for toolkit did.
+    // setters raise them too, as listed above the class.
     Handler onClick;
     Handler onChange;
     Handler onTick;
@@ -175,7 +220,8 @@ public:
     void unsubscribe(int id);
 
 private:
-    void notify(Property property);
+    void notify(Property property, int index = -1);
+    void checkIndex(int index, const char* what) const;
 
     std::string name_;
     ControlKind kind_;
@@ -187,9 +233,15 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     bool checked_ = false;
+    bool readOnly_ = false;
     std::vector<std::string> items_;
     std::vector<bool> selection_;
     std::vector<int> itemImages_;
+    struct ItemMark {
+        ItemState state = ItemState::None;
+        std::string tip;
+    };
+    std::vector<ItemMark> itemMarks_;
     std::vector<std::string> images_;
     int listIndex_ = -1;
     bool multiSelect_ = false;

@@ -93,6 +93,7 @@ TEST_F(Binding, EveryShownControlHasItsWidgetActionOrTimer) {
         const bool shown = control->kind() != ControlKind::Invisible;
         EXPECT_EQ(window->shows(*control), shown) << control->name();
     }
+    EXPECT_TRUE(window->unplaced().empty());
     EXPECT_NE(window->menuFor(c("mnuPopUp")), nullptr);
     EXPECT_NE(window->timerFor(c("Timer1")), nullptr);
     EXPECT_EQ(window->window()->windowTitle(), "Sample&Window");  // '&' is literal in a title
@@ -247,6 +248,72 @@ TEST_F(Binding, ListBoxSelectionRightClickAndDroppedFiles) {
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), "b.avi");
     EXPECT_TRUE(list->item(0)->isSelected());
+}
+
+TEST_F(Binding, ListFollowsItemChangesRowByRowAndShowsItemStates) {
+    auto& files = c("lstFiles");
+    auto* list = widget<QListWidget>(*window, "lstFiles");
+    for (const char* item : {"a.avi", "c.avi"}) files.addItem(item);
+    QListWidgetItem* first = list->item(0);
+    files.insertItem(1, "b.avi");
+    files.addItem("d.avi");
+    // The rows already there are the same objects: nothing was rebuilt.
+    EXPECT_EQ(list->item(0), first);
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown.push_back(list->item(i)->text().toStdString());
+        return shown;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a.avi", "b.avi", "c.avi", "d.avi"}));
+
+    for (int i = 0; i < files.itemCount(); ++i) files.setSelected(i, true);  // select all
+    EXPECT_EQ(list->selectedItems().size(), 4);
+    files.setSelected(2, false);
+    EXPECT_FALSE(list->item(2)->isSelected());
+    files.setItemText(1, "B.avi");
+    files.setItemState(1, fw::ui::ItemState::Failed, "The file cannot be opened");
+    files.setItemState(3, fw::ui::ItemState::Converted, "d.avi written");
+    EXPECT_EQ(list->item(1)->toolTip(), "The file cannot be opened");
+    EXPECT_FALSE(list->item(1)->icon().isNull());
+    EXPECT_TRUE(list->item(1)->data(Qt::ForegroundRole).isValid());
+    EXPECT_NE(list->item(1)->foreground().color(), list->item(3)->foreground().color());
+
+    files.setListIndex(2);
+    files.removeItem(0);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"B.avi", "c.avi", "d.avi"}));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->item(0)->toolTip(), "The file cannot be opened");
+    EXPECT_EQ(list->item(2)->toolTip(), "d.avi written");
+    std::vector<bool> selected;
+    for (int i = 0; i < list->count(); ++i) selected.push_back(list->item(i)->isSelected());
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, true}));
+    files.setItemState(0, fw::ui::ItemState::None);
+    EXPECT_TRUE(list->item(0)->icon().isNull());
+    EXPECT_FALSE(list->item(0)->data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(list->item(0)->toolTip(), "");
+
+    files.removeItem(1);  // the current row goes: the model has no list index any more
+    EXPECT_EQ(files.listIndex(), -1);
+    EXPECT_EQ(list->currentRow(), -1);
+    files.clear();
+    EXPECT_EQ(list->count(), 0);
+    files.addItem("e.avi");
+    EXPECT_EQ(texts(), std::vector<std::string>{"e.avi"});
+    EXPECT_FALSE(list->item(0)->isSelected());
+}
+
+TEST_F(Binding, ReadOnlyTextBoxKeepsItsTextFromTyping) {
+    auto& box = c("txtPos");
+    auto* edit = widget<QLineEdit>(*window, "txtPos");
+    box.setReadOnly(true);
+    EXPECT_TRUE(edit->isReadOnly());
+    QTest::keyClicks(edit, "9");
+    EXPECT_EQ(box.text(), "0");
+    box.setText("MPEG-4");  // the model still fills it
+    EXPECT_EQ(edit->text(), "MPEG-4");
+    box.setReadOnly(false);
+    EXPECT_FALSE(edit->isReadOnly());
 }
 
 TEST_F(Binding, ListViewItemsAreEditedInPlace) {

@@ -10,30 +10,32 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/program.h"
 #include "qt/codec_settings_dialog.h"
 #include "qt/main_window_view.h"
 #include "qt/settings_window_view.h"
+#include "qt/window_views.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/scripted_video_file.h"
 
 namespace {
 
-// The program's two windows on the scripted platform, over fake video files.
+// The program's windows on the scripted platform, over fake video files.
 class WindowViews : public ::testing::Test {
   protected:
     void SetUp() override {
         program = std::make_unique<fw::app::Program>(
             platform, [] { return std::make_unique<fw::test::ScriptedVideoFile>(); });
-        mainView = std::make_unique<fw::qt::MainWindowView>(program->frmMain());
-        settingsView = std::make_unique<fw::qt::SettingsWindowView>(program->frmSettingsModel());
+        windows = std::make_unique<fw::qt::ProgramWindows>(*program);
+        mainView = windows->viewOf(program->frmMain());
+        settingsView = windows->viewOf(program->frmSettingsModel());
+        ASSERT_NE(qobject_cast<fw::qt::MainWindowView*>(mainView), nullptr);
+        ASSERT_NE(qobject_cast<fw::qt::SettingsWindowView*>(settingsView), nullptr);
         program->frmMain().Form_Load();
     }
-    void TearDown() override {
-        settingsView.reset();
-        mainView.reset();
-    }
+    void TearDown() override { windows.reset(); }
     template <typename W>
     W* mainWidget(const std::string& name) {
         auto* widget = qobject_cast<W*>(mainView->widgetFor(name));
@@ -52,20 +54,31 @@ class WindowViews : public ::testing::Test {
 
     fw::test::ScriptedPlatform platform;
     std::unique_ptr<fw::app::Program> program;
-    std::unique_ptr<fw::qt::MainWindowView> mainView;
-    std::unique_ptr<fw::qt::SettingsWindowView> settingsView;
+    std::unique_ptr<fw::qt::ProgramWindows> windows;
+    fw::qt::FormWindow* mainView = nullptr;
+    fw::qt::FormWindow* settingsView = nullptr;
 };
+
+std::string names(const std::vector<const fw::ui::Control*>& controls) {
+    std::string text;
+    for (const fw::ui::Control* control : controls) {
+        text +=
+            " " + control->name() + (control->index() < 0 ? "" : std::to_string(control->index()));
+    }
+    return text;
+}
 
 }  // namespace
 
-TEST_F(WindowViews, BothWindowsShowEveryControlOfTheirModels) {
-    const std::vector<const fw::qt::FormWindow*> views{mainView.get(), settingsView.get()};
-    for (const fw::qt::FormWindow* view : views) {
+TEST_F(WindowViews, EveryViewShowsAndPlacesEveryControlOfItsModel) {
+    for (const auto& view : windows->views()) {
         for (const auto& control : view->form().controls()) {
             const bool workList = control->kind() == fw::ui::ControlKind::Invisible;
             EXPECT_EQ(view->shows(*control), !workList)
                 << view->form().name() << "." << control->name() << control->index();
         }
+        // A control the view has no place for would end up at the bottom of the window.
+        EXPECT_EQ(names(view->unplaced()), "") << view->form().name() << " does not place these";
     }
     auto* main = qobject_cast<QMainWindow*>(mainView->window());
     ASSERT_NE(main, nullptr);
@@ -102,6 +115,33 @@ TEST_F(WindowViews, StartUpStateReachesTheWidgetsAndTheTypeButtonsSwitchTheOptio
 
     mainWidget<QAbstractButton>("rbMPEG2")->click();
     EXPECT_EQ(mainWidget<QComboBox>("cmbVideoBitrateMPEG")->currentText(), "2376");
+}
+
+TEST_F(WindowViews, StatusTextPanelTakesTheRoomTheNarrowFiguresLeave) {
+    auto& status = program->frmMain().StatusBar1;
+    status.setPanel(0, "Elapsed: 00:00:30");
+    status.setPanel(1, "Remaining: 00:01:30");
+    status.setPanel(2, "Complite over: 25%");
+    status.setPanel(3, "Reading  holiday in the mountains, second week, evening.avi...");
+    program->frmMain().setVisible(true);
+    QCoreApplication::processEvents();
+    auto* bar = qobject_cast<QStatusBar*>(mainView->widgetFor("StatusBar1"));
+    ASSERT_NE(bar, nullptr);
+    std::vector<QLabel*> panels;
+    for (int i = 1; i <= 4; ++i)
+        panels.push_back(bar->findChild<QLabel*>(QStringLiteral("panel%1").arg(i)));
+    ASSERT_EQ(std::count(panels.begin(), panels.end(), nullptr), 0);
+    for (QLabel* panel : panels) {
+        EXPECT_GE(panel->contentsRect().width(),
+                  panel->fontMetrics().horizontalAdvance(panel->text()))
+            << panel->text().toStdString() << " is cut off";
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_LT(panels[i]->width() * 2, panels[3]->width()) << i;
+    // A longer file name is cut off rather than widening the window.
+    const int windowWidth = mainView->window()->width();
+    status.setPanel(3, "Reading  " + std::string(400, 'x') + ".avi...");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mainView->window()->width(), windowWidth);
 }
 
 TEST_F(WindowViews, VideoSettingsOpensTheSettingsWindowWhoseRulesActOnTyping) {
