@@ -88,7 +88,8 @@ MainWindowView::MainWindowView(ui::Form& frmMain)
         main->setStatusBar(status);
     }
 
-    // Controls the model gains later still get a place.
+    // A control the model gains without a place here still shows, at the end of the right
+    // column; unplaced() names it, and the view test fails until it gets its place.
     makeRest(right);
 
     // Toolbar buttons take the platform's usual pictures for their commands.
