@@ -226,6 +226,34 @@ std::string clipPath(Clip clip) {
     return path;
 }
 
+std::string corpusPath(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> made;
+    std::lock_guard lock(mutex);
+    auto found = made.find(name);
+    if (found != made.end()) return found->second;
+    const std::string script = std::string(FW_CORPUS_DIR) + "/" + name + ".sh";
+    if (!fs::exists(script)) throw std::runtime_error("no corpus script " + script);
+    // The file's extension is the script's first line's "# makes: <file name>" when given.
+    const std::string text = readAll(script);
+    std::string fileName = name;
+    const auto marker = text.find("# makes: ");
+    if (marker != std::string::npos) {
+        const auto start = marker + 9;
+        fileName = text.substr(start, text.find('\n', start) - start);
+    }
+    const std::string path =
+        madeOrCached(cachedName(text, fileName), fileName, [&](const std::string& to) {
+            const std::string command = "bash " + shellQuote(script) + " " + shellQuote(to);
+            if (runCommand(command + " 2>&1") != 0 || !fs::exists(to)) {
+                ADD_FAILURE() << "Making the corpus file failed: " << command;
+                throw std::runtime_error("corpus file not made: " + name);
+            }
+        });
+    made.emplace(name, path);
+    return path;
+}
+
 namespace {
 
 // A copy of `source` without its first `cut` bytes and with `prefix` before the rest.

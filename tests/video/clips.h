@@ -58,6 +58,12 @@ enum class ProbeFile {
 // Path of the file, made on first use.
 std::string probeFilePath(ProbeFile file);
 
+// Files of the real-file corpus: each is made by the script tests/video/corpus/<name>.sh, called
+// with the path to write (ffmpeg tool plus byte patches; see tests/video/corpus/README.md). Made on
+// first use and kept in the clip cache under a hash of the script, so an edited script makes a new
+// file. Fails the calling test (and throws) when the script fails.
+std::string corpusPath(const std::string& name);
+
 // The run's temporary folder (made on first use, removed at exit), for files tests write.
 std::string tempFolder();
 // A path in the temporary folder for a file of that name.

@@ -37,5 +37,14 @@ TEST(Clips, CountsFramesAndKeepsTruncatedCopyShorter) {
     EXPECT_LT(cut->video()->countedFrames, 50);
 }
 
+// A corpus file is made by its script, and is what the script says.
+TEST(Clips, CorpusFileIsMadeByItsScript) {
+    const auto facts = probeFile(corpusPath("mpeg1_bframes"), true);
+    ASSERT_TRUE(facts && facts->video() && facts->audio());
+    EXPECT_EQ(facts->formatName, "mpeg");
+    EXPECT_EQ(facts->video()->codecName, "mpeg1video");
+    EXPECT_EQ(facts->video()->countedFrames, 50);
+}
+
 }  // namespace
 }  // namespace fw::test
