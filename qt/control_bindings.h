@@ -79,6 +79,10 @@ class ListBinding : public ControlBinding {
   public:
     ListBinding(ui::Control& control, QListWidget* list);
 
+    // The user ended editing `row` in place with `text`: the model decides. False when it
+    // refused; the row keeps its text.
+    bool commitEdit(int row, const QString& text);
+
   protected:
     void refresh(ui::Property property) override;
     void refreshItem(ui::Property property, int index) override;
@@ -92,6 +96,7 @@ class ListBinding : public ControlBinding {
     void showCurrentRow();
     void userSelected();
     void userEdited(int row);
+    void restoreText(int row);
     QListWidget* list_;
 };
 

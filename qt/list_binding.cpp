@@ -1,10 +1,13 @@
 #include <QDir>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -38,6 +41,52 @@ std::vector<std::string> localFiles(const QMimeData* data) {
     return paths;
 }
 
+// The in-place editor of a list view's names. What the user typed goes to the model, which may
+// refuse it (and say why); a refused name opens the editor again on the same row with the typed
+// text, so the user corrects it instead of typing it again.
+class NameEditDelegate : public QStyledItemDelegate {
+  public:
+    NameEditDelegate(ListBinding& binding, QListWidget* list)
+        : QStyledItemDelegate(list), binding_(binding), list_(list) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line != nullptr && index.row() == retryRow_) {
+            line->setText(retryText_);
+            line->selectAll();
+            retryRow_ = -1;
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    // The list's own item is never written here: an accepted name reaches it from the model.
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line == nullptr) return;
+        const QString text = line->text();
+        const int row = index.row();
+        if (binding_.commitEdit(row, text)) return;
+        // The editor closes once this returns; it opens again after that.
+        QPointer<QListWidget> list(list_);
+        const NameEditDelegate* self = this;
+        QTimer::singleShot(0, list_, [list, self, row, text] {
+            if (!list || !list->isVisible() || row >= list->count()) return;
+            self->retryRow_ = row;
+            self->retryText_ = text;
+            list->setCurrentRow(row);
+            list->editItem(list->item(row));
+        });
+    }
+
+  private:
+    ListBinding& binding_;
+    QListWidget* list_;
+    mutable int retryRow_ = -1;
+    mutable QString retryText_;
+};
+
 }  // namespace
 
 ListBinding::ListBinding(ui::Control& control, QListWidget* list)
@@ -47,8 +96,10 @@ ListBinding::ListBinding(ui::Control& control, QListWidget* list)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setUniformItemSizes(true);
     if (control.kind() == ui::ControlKind::ListView) {
+        // Double-click, F2 or a click on the selected item, as in a file manager.
         list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::SelectedClicked);
+        list->setItemDelegate(new NameEditDelegate(*this, list));  // the list owns it
         connect(list, &QListWidget::itemChanged, this,
                 [this](QListWidgetItem* item) { userEdited(list_->row(item)); });
     } else {
@@ -204,9 +255,25 @@ void ListBinding::userSelected() {
     if (row >= -1 && row < control().itemCount()) control().setListIndex(row);
 }
 
+bool ListBinding::commitEdit(int row, const QString& text) {
+    if (quiet() || row < 0 || row >= control().itemCount()) return true;
+    const std::string typed = fromQt(text);
+    if (typed == control().items()[static_cast<size_t>(row)]) return true;
+    return control().editItem(row, typed);
+}
+
+// An item's text changed in the widget without the editor (a program or an accessibility tool
+// set it): the model decides as for an edit, and a refused text is taken back.
 void ListBinding::userEdited(int row) {
-    if (quiet() || row < 0 || row >= control().itemCount()) return;
-    control().setItemText(row, fromQt(list_->item(row)->text()));
+    if (quiet() || row < 0 || row >= control().itemCount() || row >= list_->count()) return;
+    QPointer<ListBinding> self(this);
+    if (!commitEdit(row, list_->item(row)->text()) && self) restoreText(row);
+}
+
+void ListBinding::restoreText(int row) {
+    if (row >= control().itemCount() || row >= list_->count()) return;
+    const QSignalBlocker quietList(list_);
+    list_->item(row)->setText(toQt(control().items()[static_cast<size_t>(row)]));
 }
 
 bool ListBinding::eventFilter(QObject* watched, QEvent* event) {

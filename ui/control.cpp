@@ -109,6 +109,15 @@ void Control::setItemText(int index, const std::string& text) {
     notify(Property::ItemText, index);
 }
 
+bool Control::editItem(int index, const std::string& text) {
+    checkIndex(index, "editItem");
+    if (onItemEdited && !onItemEdited(index, text)) return false;
+    // The handler may have changed the list (a nested event); the index must still be there.
+    if (index >= itemCount()) return false;
+    setItemText(index, text);
+    return true;
+}
+
 void Control::clear() {
     if (items_.empty() && listIndex_ == -1) return;
     items_.clear();

@@ -138,6 +138,10 @@ public:
     void insertItem(int position, const std::string& text, int image = 0);
     void removeItem(int index);  // throws std::out_of_range for a bad index
     void setItemText(int index, const std::string& text);
+    // List views: the user ended editing item `index` in place with `text`. onItemEdited decides
+    // (none: accepted); an accepted text becomes the item's text. False when refused: the item
+    // keeps its text and the shell keeps the edit open.
+    bool editItem(int index, const std::string& text);
     void clear();
     int listIndex() const { return listIndex_; }
     void setListIndex(int index);  // -1 clears; out of range throws std::out_of_range
@@ -207,6 +211,7 @@ public:
     Handler onTick;
     Handler onDoubleClick;
     MouseHandler onMouseUp;
+    std::function<bool(int index, const std::string& text)> onItemEdited;
     // Files dropped from the desktop onto the control, as full local paths in the order given.
     std::function<void(const std::vector<std::string>&)> onDropFiles;
     void click();
