@@ -177,6 +177,26 @@ class FrmMain : public ui::Form {
     void lstFiles_OLEDragDrop(const std::vector<std::string>& paths);
     void Timer1_Timer();
 
+    // ---- output planning ----
+    // ListOut: the output file of every source, index for index, by the chosen target and
+    // output folder.
+    void FillListOut();
+    // Shows the existing-output dialog for the outputs of this batch that exist (or would
+    // overwrite a source or another output of the batch) until the user has renamed them all,
+    // agreed to overwrite or cancelled; false when cancelled. `Sel` is whether any source is
+    // selected (which sources take part is decided by ConvertWholeList and the selection).
+    bool CheckFiles(bool& Sel);
+    // ListOut2: the frame folder of every source.
+    void FillListOut2();
+    // CheckFiles for the frame folders of ListOut2.
+    bool CheckFolders(bool& Sel);
+    // Appends the sources of an extraction batch to lstTemp, in list order.
+    void FillTempSources();
+    // listOutTemp: the frame folder of every lstTemp entry.
+    void FillListTemp();
+    // The check behind CheckFiles and CheckFolders, for the planned list `planned`.
+    bool CheckPlannedOutputs(ui::Control& planned, bool folders);
+
     // Fills the codec and profile lists from VideoFileOut, each in the component's order.
     void FillCodecLists();
 

@@ -14,10 +14,21 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile)
         lang::ApplyLanguageFile(form, LanguagePath(), language);
     };
     frmSettings_ = std::make_unique<convert::FrmSettings>(platform_, settings, std::move(hooks));
+    convert::FrmOverWrite::Hooks overwriteHooks;
+    overwriteHooks.applyLanguageFile = [this](ui::Form& form) {
+        lang::ApplyLanguageFile(form, LanguagePath(), language);
+    };
+    overwriteHooks.message = [this](const std::string& key, const std::string& defaultText) {
+        return lang::GetLangMessage(key, defaultText, LanguagePath(), language);
+    };
+    overwriteHooks.appTitle = [this] { return appTitle; };
+    frmOverWrite_ =
+        std::make_unique<convert::FrmOverWrite>(platform_, overwrite, std::move(overwriteHooks));
 
     // In the order the program's end unloads them: frmAbout, frmDecompile and frmOverWrite come
     // before frmSettings, frmVideoInfo after it. A new window is one line here.
     windows_ = {
+        frmOverWrite_.get(),
         frmSettings_.get(),
     };
 }
@@ -26,6 +37,11 @@ Program::~Program() = default;
 
 std::string Program::LanguagePath() {
     return lang::LanguageFilePath(platform_.programFolder(), language.LanguageFile);
+}
+
+convert::FrmOverWrite& Program::frmOverWrite() {
+    frmOverWrite_->load();
+    return *frmOverWrite_;
 }
 
 convert::FrmSettings& Program::frmSettings() {

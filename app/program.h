@@ -7,6 +7,7 @@
 
 #include "app/frm_main.h"
 #include "app/settings_store.h"
+#include "convert/frm_overwrite.h"
 #include "convert/frm_settings.h"
 #include "lang/language.h"
 #include "ui/platform.h"
@@ -45,6 +46,10 @@ class Program {
     convert::FrmSettings& frmSettings();
     // The window as it is, loaded or not; for the shell, which binds widgets once.
     convert::FrmSettings& frmSettingsModel() { return *frmSettings_; }
+    // The existing-output dialog, loaded on use; its outcome is program-wide.
+    convert::FrmOverWrite& frmOverWrite();
+    convert::FrmOverWrite& frmOverWriteModel() { return *frmOverWrite_; }
+    convert::OverwriteOutcome overwrite;
 
     // The windows the main window's unload unloads before the program ends, in that order.
     const std::vector<ui::Form*>& windows() const { return windows_; }
@@ -67,6 +72,7 @@ class Program {
     bool outPathLoaded_ = false;
     std::unique_ptr<FrmMain> frmMain_;
     std::unique_ptr<convert::FrmSettings> frmSettings_;
+    std::unique_ptr<convert::FrmOverWrite> frmOverWrite_;
     std::vector<ui::Form*> windows_;
     std::vector<std::unique_ptr<video::VideoFile>> retired_;
 };

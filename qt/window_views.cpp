@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "qt/main_window_view.h"
+#include "qt/overwrite_window_view.h"
 #include "qt/qt_platform.h"
 #include "qt/settings_window_view.h"
 
@@ -23,6 +24,7 @@ std::unique_ptr<FormWindow> make(ui::Form& form) {
 constexpr WindowView kWindowViews[] = {
     {"frmMain", make<MainWindowView>},
     {"frmSettings", make<SettingsWindowView>},
+    {"frmOverWrite", make<OverwriteWindowView>},
 };
 
 std::unique_ptr<FormWindow> viewFor(ui::Form& form) {
