@@ -66,6 +66,13 @@ void FrmMain::bindHandlers() {
     mnuRemoveItem.onClick = [this] { mnuRemoveItem_Click(); };
     mnuRemoveAll.onClick = [this] { mnuRemoveAll_Click(); };
     mnuVidInfo.onClick = [this] { mnuVidInfo_Click(); };
+    // The toolbar is inert while the program starts and while a conversion runs.
+    tbAdd.onClick = [this] {
+        if (ButtonsEnabled) AddFilesFromDialog();
+    };
+    tbRemove.onClick = [this] {
+        if (ButtonsEnabled && lstFiles.itemCount() > 0) mnuRemoveItem_Click();
+    };
     Timer1.onTick = [this] { Timer1_Timer(); };
     // ImageCombo1 is bound by start-up once the language list is filled, so that selecting the
     // stored language while filling does not count as the user's pick.
@@ -197,11 +204,6 @@ void FrmMain::lstFiles_MouseUp(int button, int, int) {
 void FrmMain::cmdConvert_Click() {}
 // Filled by the extraction launcher.
 void FrmMain::cmdDecompile_Click() {}
-// Filled by the source list.
-void FrmMain::mnuAdd_Click() {}
-void FrmMain::mnuRemoveItem_Click() {}
-void FrmMain::mnuRemoveAll_Click() {}
-void FrmMain::lstFiles_OLEDragDrop(const std::vector<std::string>&) {}
 // Filled by the video information window.
 void FrmMain::mnuVidInfo_Click() {}
 // Filled by the progress display.

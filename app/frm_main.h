@@ -200,6 +200,28 @@ class FrmMain : public ui::Form {
     // Fills the codec and profile lists from VideoFileOut, each in the component's order.
     void FillCodecLists();
 
+    // ---- source list ----
+    // The open dialog, in the folder used last; the chosen full paths, or one "Error" when the
+    // user cancelled.
+    std::vector<std::string> ShowOpenDialog(const std::string& filter, const std::string& title);
+    // Behind the context menu's and the toolbar's Add.
+    void AddFilesFromDialog();
+    bool IsInList(const std::string& path) const;
+    // Appends `text` to `list`, widening the source list's horizontal extent to the text's width
+    // in the list's font plus a vertical scroll bar when that is wider; the new entry's index.
+    int AddItemWithExtent(ui::Control& list, const std::string& text);
+
+    // ---- source probing ----
+    // Probes and opens a source in VideoFileIn and records InputFileType, SourceDuration and
+    // SourceFrameRate; a source the component refuses leaves InputFileType -1 and is reported
+    // with message 1001.
+    void OpenSourceFile(const std::string& path);
+    // VideoFileIn's parsing progress drives ProgressBar1 and lets pending events run.
+    void VideoFileIn_ParsingVideoFile(int Percent);
+    // Makes VideoFileIn and VideoFileOut anew (the previous ones go), with VideoFileIn's parsing
+    // event connected; start-up and every file of an MPEG run call it.
+    void NewVideoFiles();
+
     // What the conversion's copy loop asks of this window: the progress bar, pending events
     // through the platform, a stop once StopRequested is set, and the end once the window unloads
     // or the program ends (the run must then return at once: the unload released its objects).
@@ -223,6 +245,7 @@ class FrmMain : public ui::Form {
         return c;
     }
     void bindHandlers();
+    void ShowDuplicateSource(const std::string& path);
 
     Program& program_;
     bool startedUp_ = false;  // start-up has read the settings, so there is something to save

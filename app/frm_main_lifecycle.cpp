@@ -35,8 +35,7 @@ bool FrmMain::Form_Load() {
     }
 
     // A component that cannot be created or queried ends the start-up with its error.
-    VideoFileIn = program_.MakeVideoFile();
-    VideoFileOut = program_.MakeVideoFile();
+    NewVideoFiles();
     program_.appTitle = Program::kAppTitle;
     FillCodecLists();
 

@@ -161,10 +161,11 @@ ui::MsgResult QtPlatform::messageBox(const std::string& text, const std::string&
 }
 
 std::vector<std::string> QtPlatform::openFileNames(const std::string& title,
-                                                   const std::string& filter) {
+                                                   const std::string& filter,
+                                                   const std::string& folder) {
     if (ending_) return {};
     const QStringList chosen = QFileDialog::getOpenFileNames(dialogParent(nullptr), toQt(title),
-                                                             QString(), toQtFileFilter(filter));
+                                                             toQt(folder), toQtFileFilter(filter));
     std::vector<std::string> paths;
     if (ending_) return paths;
     for (const QString& path : chosen) paths.push_back(native(path));
@@ -304,6 +305,15 @@ int QtPlatform::textWidth(const std::string& text, const std::string& fontName, 
 
 int QtPlatform::verticalScrollBarWidth() {
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int QtPlatform::listTextWidth(const ui::Control& list, const std::string& text) {
+    for (FormWindow* window : windows_) {
+        if (QWidget* widget = window->widgetFor(list)) {
+            return widget->fontMetrics().horizontalAdvance(toQt(text));
+        }
+    }
+    return ui::Platform::listTextWidth(list, text);
 }
 
 }  // namespace fw::qt

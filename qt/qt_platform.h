@@ -37,8 +37,8 @@ class QtPlatform : public ui::Platform {
     ui::MsgResult messageBox(const std::string& text, const std::string& title,
                              ui::MsgButtons buttons, ui::MsgIcon icon,
                              ui::MsgResult defaultButton) override;
-    std::vector<std::string> openFileNames(const std::string& title,
-                                           const std::string& filter) override;
+    std::vector<std::string> openFileNames(const std::string& title, const std::string& filter,
+                                           const std::string& folder = {}) override;
     std::string selectFolder(const std::string& title, ui::Form* owner) override;
     void showModal(ui::Form& form, ui::Form* owner) override;
     void hide(ui::Form& form) override;
@@ -65,6 +65,8 @@ class QtPlatform : public ui::Platform {
     int textWidth(const std::string& text, const std::string& fontName, int fontSize,
                   bool bold) override;
     int verticalScrollBarWidth() override;
+    // Measured with the font metrics of the list's widget when a window shows the list.
+    int listTextWidth(const ui::Control& list, const std::string& text) override;
 
   private:
     FormWindow* windowOrMake(ui::Form& form);

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/control.h"
+
 namespace fw::ui {
 
 class Form;
-class Control;
 
 enum class MsgButtons { Ok, YesNo };
 enum class MsgIcon { None, Question, Exclamation, Critical };
@@ -36,10 +37,12 @@ public:
     virtual MsgResult messageBox(const std::string& text, const std::string& title,
                                  MsgButtons buttons, MsgIcon icon,
                                  MsgResult defaultButton = MsgResult::Ok) = 0;
-    // Multi-select open dialog; filter as "description|patterns|description|patterns".
-    // Returns the chosen full paths, empty when the user cancelled.
+    // Multi-select open dialog; filter as "description|patterns|description|patterns". It opens
+    // in `folder` ("" leaves the folder to the platform). Returns the chosen full paths, empty
+    // when the user cancelled.
     virtual std::vector<std::string> openFileNames(const std::string& title,
-                                                   const std::string& filter) = 0;
+                                                   const std::string& filter,
+                                                   const std::string& folder = {}) = 0;
     // Folder picker titled `title`; "" when the user cancelled.
     virtual std::string selectFolder(const std::string& title, Form* owner) = 0;
     // Shows `form` modally, owned by `owner`; returns when the form is hidden.
@@ -74,6 +77,11 @@ public:
     virtual int textWidth(const std::string& text, const std::string& fontName, int fontSize,
                           bool bold) = 0;
     virtual int verticalScrollBarWidth() = 0;
+    // Width in pixels of `text` in the font the list `list` is shown with. By default measured
+    // in the list's font fields; a shell that shows the list measures in the font on screen.
+    virtual int listTextWidth(const Control& list, const std::string& text) {
+        return textWidth(text, list.fontName, list.fontSize, list.fontBold);
+    }
 };
 
 }  // namespace fw::ui

@@ -33,8 +33,10 @@ ui::MsgResult ScriptedPlatform::messageBox(const std::string& text, const std::s
 }
 
 std::vector<std::string> ScriptedPlatform::openFileNames(const std::string& title,
-                                                         const std::string& filter) {
+                                                         const std::string& filter,
+                                                         const std::string& folder) {
     calls.push_back("openFileNames " + title + " " + filter);
+    openFolders.push_back(folder);
     if (openAnswers.empty() || ended) return {};
     auto answer = openAnswers.front();
     openAnswers.pop_front();

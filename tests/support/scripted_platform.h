@@ -39,8 +39,8 @@ public:
     ui::MsgResult messageBox(const std::string& text, const std::string& title,
                              ui::MsgButtons buttons, ui::MsgIcon icon,
                              ui::MsgResult defaultButton) override;
-    std::vector<std::string> openFileNames(const std::string& title,
-                                           const std::string& filter) override;
+    std::vector<std::string> openFileNames(const std::string& title, const std::string& filter,
+                                           const std::string& folder = {}) override;
     std::string selectFolder(const std::string& title, ui::Form* owner) override;
     void showModal(ui::Form& form, ui::Form* owner) override;
     void hide(ui::Form& form) override;
@@ -89,6 +89,7 @@ public:
 
     // ---- what happened ----
     std::vector<Message> messages;
+    std::vector<std::string> openFolders;  // the folder each open dialog opened in
     std::vector<std::string> calls;  // "showModal frmSettings", "hide frmSettings", "doEvents", ...
     int doEventsCount = 0;
     bool ended = false;
