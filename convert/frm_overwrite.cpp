@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kRenameQuestion = "You did not renamed all files,overwrite the unnamed?";
 constexpr const char* kUnusableName =
-    "This name can't be used: a new name must not be empty, contain \\ or /, or be . or ..";
+    "This name cannot be used: a new name must not be empty, contain \\ or /, or be . or ..";
 
 }  // namespace
 

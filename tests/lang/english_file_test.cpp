@@ -25,7 +25,7 @@ TEST(EnglishFile, HasEveryKeyOfEverySection) {
     const KeyRange ranges[] = {
         {"frmMain", 1000, 1026},      {"frmSettings", 1000, 1008},  {"frmOverWrite", 1001, 1003},
         {"frmDecompile", 1000, 1012}, {"frmVideoInfo", 1000, 1019}, {"frmAbout", 1000, 1004},
-        {"MessageBox", 1001, 1009},   {"General", 1000, 1005},
+        {"MessageBox", 1001, 1010},   {"General", 1000, 1005},
     };
     for (const auto& range : ranges) {
         for (int key = range.first; key <= range.last; ++key) {
@@ -133,6 +133,8 @@ TEST(EnglishFile, TextsAreTheProgramsOwn) {
         {"MessageBox", 1007, "File '"},
         {"MessageBox", 1008, "' is already exist in the list."},
         {"MessageBox", 1009, "You did not renamed all files,overwrite the unnamed?"},
+        {"MessageBox", 1010,
+         "This name cannot be used: a new name must not be empty, contain \\ or /, or be . or .."},
         {"General", 1000, "Stop"},
         {"General", 1001, "&Convert >>"},
         {"General", 1002, "Play"},
