@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "common/file_system.h"
 #include "common/native_path.h"
+#include "common/same_path.h"
 #include "convert/output_planning.h"
 
 namespace fw::app {
@@ -67,6 +68,26 @@ void FrmMain::FillTempSources() {
 
 void FrmMain::FillListTemp() {
     FillFrameFolders(*this, lstTemp, listOutTemp);
+    // A frame folder the user renamed in the existing-output dialog is where that source's frames
+    // must go, or they would land in the folder the user meant to keep. ListOut2 holds the rename
+    // while it is planned for the list as it stands: an entry in the folder planned now, under
+    // another name.
+    if (ListOut2.itemCount() != lstFiles.itemCount()) return;
+    const common::FileSystem& fileSystem = common::ProgramFileSystem();
+    for (int k = 0; k < lstTemp.itemCount(); ++k) {
+        const auto& sources = lstFiles.items();
+        const auto found =
+            std::find(sources.begin(), sources.end(), lstTemp.items()[static_cast<size_t>(k)]);
+        if (found == sources.end()) continue;
+        const std::string& renamed = ListOut2.items()[static_cast<size_t>(found - sources.begin())];
+        const std::string& planned = listOutTemp.items()[static_cast<size_t>(k)];
+        const char separator = fileSystem.separator();
+        if (renamed != planned &&
+            common::NormalPath(fileSystem.parentFolder(renamed), separator) ==
+                common::NormalPath(fileSystem.parentFolder(planned), separator)) {
+            listOutTemp.setItemText(k, renamed);
+        }
+    }
 }
 
 bool FrmMain::CheckFiles(bool&) {

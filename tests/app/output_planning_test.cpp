@@ -237,6 +237,29 @@ TEST_F(OutputPlanning, FolderCheckShowsFolderNamesThenAFileCheckShowsTheFileProm
                               "The follwoing file(s) are already exist, Rename or Overwrite?!"}));
 }
 
+TEST_F(OutputPlanning, ARenamedFrameFolderIsWhereTheExtractionGoes) {
+    auto& m = main();
+    Sources({at("v/a.avi"), at("v/b.avi")}, {0, 1});
+    OutputsTo(at("frames"));
+    fs::create_directories(at("frames/b.avi_"));
+    rounds = {[](convert::FrmOverWrite& d) {
+        Rename(d, 0, "b again");
+        d.Command1.click();
+    }};
+    m.FillListOut2();
+    bool sel = true;
+    ASSERT_TRUE(m.CheckFolders(sel));
+    m.lstTemp.clear();
+    m.FillTempSources();
+    m.FillListTemp();
+    EXPECT_EQ(m.listOutTemp.items(), (Items{at("frames/a.avi_"), at("frames/b again")}));
+
+    // Planned for another folder since, the old rename no longer counts.
+    OutputsTo(at("elsewhere"));
+    m.FillListTemp();
+    EXPECT_EQ(m.listOutTemp.items(), (Items{at("elsewhere/a.avi_"), at("elsewhere/b.avi_")}));
+}
+
 TEST_F(OutputPlanning, CloseBoxCancelsAndTheProgramEndingEndsTheCheck) {
     Sources({at("v/a.avi")}, {0});
     OutputsTo(at("out"));
