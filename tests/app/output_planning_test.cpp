@@ -143,6 +143,17 @@ TEST_F(OutputPlanning, OnlySelectedExistingOutputsAreListedAndCancelEndsTheBatch
     EXPECT_FALSE(flagsAtShow[0]);
 }
 
+TEST_F(OutputPlanning, AFolderTypedWithItsSeparatorFindsTheSameFiles) {
+    Sources({at("v/a.avi"), at("v/a.mpg")});
+    main().ConvertWholeList = true;
+    OutputsTo(at("out") + "/");
+    touch("out/a.avi");
+    rounds = {[](convert::FrmOverWrite& d) { d.Command2.click(); }};
+    EXPECT_TRUE(CheckFiles());
+    EXPECT_EQ(seen, (std::vector<Items>{{"a.avi", "a.avi"}}));
+    EXPECT_EQ(main().ListOut.items(), (Items{at("out") + "//a.avi", at("out") + "//a.avi"}));
+}
+
 TEST_F(OutputPlanning, ANewNameThatExistsIsShownAgain) {
     Sources({at("v/a.avi")});
     main().ConvertWholeList = true;
