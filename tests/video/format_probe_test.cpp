@@ -26,7 +26,7 @@ TEST(FormatProbe, EachFileBelongsToOneFamilyWhereverItsHeadersLie) {
         {"mpeg2 cut mid-pack", ProbeFile::Mpeg2CutMidPack, false, true, false, true},
         {"mpeg1 after text", ProbeFile::Mpeg1AfterJunk, false, true, false, true},
         {"mpeg2 after zeros", ProbeFile::Mpeg2AfterZeros, false, true, false, true},
-        {"mpeg1 past 64 KiB", ProbeFile::Mpeg1PastScanWindow, false, false, false, false},
+        {"mpeg1 past 64 KiB", ProbeFile::Mpeg1PastScanWindow, false, true, false, true},
         {"avi with mpeg1 video", ProbeFile::AviMpeg1, true, false, false, true},
         {"asf with mpeg1 video", ProbeFile::AsfMpeg1, false, false, true, true},
         {"headless mpeg4 avi", ProbeFile::AviMpeg4Headless, false, false, false, false},

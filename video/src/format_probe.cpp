@@ -7,6 +7,10 @@
 #include <fstream>
 #include <vector>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 namespace fw::video {
 
 namespace {
@@ -17,6 +21,9 @@ using Head = std::vector<std::uint8_t>;
 // file cut out of a longer recording, or with junk before its first pack, still starts with one
 // well inside this.
 constexpr size_t kMpegScanBytes = 64 * 1024;
+// How much of the file the demuxers' own probe sees when the header scan finds nothing: as much
+// as the library looks at before it decides what a file is when it opens it.
+constexpr size_t kDemuxerProbeBytes = 1 << 20;
 
 constexpr std::array<std::uint8_t, 16> kAsfHeaderGuid = {
     0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
@@ -103,18 +110,39 @@ bool mpegHeaderAnywhere(const Head& b) {
     return false;
 }
 
-// Transport streams: a sync byte every 188 (or 192 with a time code) bytes.
+// Transport streams: a sync byte every 188 (or 192 with a time code) bytes, from wherever the
+// first whole packet starts (a stream cut out of a longer one starts mid-packet).
 bool looksLikeTransport(const Head& b) {
     for (size_t packet : {size_t{188}, size_t{192}}) {
-        const size_t offset = packet == 192 ? 4 : 0;
-        int synced = 0;
-        for (size_t i = offset; i < b.size(); i += packet) {
-            if (b[i] != 0x47) break;
-            ++synced;
+        for (size_t start = 0; start < packet; ++start) {
+            int synced = 0;
+            for (size_t i = start; i < b.size() && b[i] == 0x47 && synced < 5; i += packet) {
+                ++synced;
+            }
+            if (synced >= 5) return true;
         }
-        if (synced >= 5) return true;
     }
     return false;
+}
+
+// The library's demuxers judge the head of the file, its name left out so that an ".mpg"
+// extension alone decides nothing. They find an MPEG stream whose first pack lies past the scan
+// window (a damaged download, a capture with a long run of junk or zeros in front), which the
+// library opens all the same; a file it reads as MPEG must not be refused by the MPEG test.
+bool demuxersSayMpeg(const std::string& path) {
+    Head b = readHead(path, kDemuxerProbeBytes);
+    if (b.empty() || otherContainerHead(b)) return false;
+    const int size = static_cast<int>(b.size());
+    b.resize(b.size() + AVPROBE_PADDING_SIZE, 0);  // the probes read past the end
+    AVProbeData probe{};
+    probe.filename = "";
+    probe.buf = b.data();
+    probe.buf_size = size;
+    int score = 0;
+    const AVInputFormat* format = av_probe_input_format3(&probe, 1, &score);
+    if (format == nullptr || score <= AVPROBE_SCORE_RETRY) return false;
+    const std::string name = format->name;
+    return name == "mpeg" || name == "mpegts" || name == "mpegvideo";
 }
 
 }  // namespace
@@ -125,8 +153,8 @@ bool looksLikeAvi(const std::string& path) {
 
 bool looksLikeMpeg(const std::string& path) {
     const Head b = readHead(path, kMpegScanBytes);
-    if (looksLikeTransport(b)) return true;
-    return !otherContainerHead(b) && mpegHeaderAnywhere(b);
+    if (otherContainerHead(b)) return false;
+    return looksLikeTransport(b) || mpegHeaderAnywhere(b) || demuxersSayMpeg(path);
 }
 
 bool looksLikeAsf(const std::string& path) {
