@@ -37,8 +37,7 @@ void FrmMain::AddFilesFromDialog() {
         ShowOpenDialog(sources::kOpenDialogFilter, sources::kOpenDialogTitle);
     if (names.front() == sources::kDialogCancelled) return;
     for (const std::string& name : names) {
-        // A file in a root folder comes as the root plus a separator plus its name.
-        const std::string path = common::FoldDoubledSeparators(name);
+        const std::string path = sources::SourcePath(name);
         if (IsInList(path)) {
             ShowDuplicateSource(path);
         } else {
@@ -81,7 +80,7 @@ void FrmMain::mnuRemoveAll_Click() {
 void FrmMain::lstFiles_OLEDragDrop(const std::vector<std::string>& paths) {
     for (const std::string& dropped : paths) {
         if (sources::IsFolder(dropped) || !sources::IsSourceExtension(dropped)) continue;
-        const std::string path = common::FoldDoubledSeparators(dropped);
+        const std::string path = sources::SourcePath(dropped);
         if (IsInList(path)) {
             ShowDuplicateSource(path);
         } else {

@@ -10,6 +10,14 @@
 
 namespace fw::sources {
 
+std::string SourcePath(const std::string& path, char separator) {
+    const bool network = separator == '\\' && path.size() > 2 && path[0] == separator &&
+                         path[1] == separator && path[2] != separator;
+    if (!network) return common::FoldDoubledSeparators(path, separator);
+    return path.substr(0, 1) +
+           common::FoldDoubledSeparators(std::string_view(path).substr(1), separator);
+}
+
 bool IsSourceExtension(const std::string& path, char separator) {
     static constexpr std::array<std::string_view, 5> kExtensions = {"avi", "mpg", "mpeg", "wmv",
                                                                     "asf"};

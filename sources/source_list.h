@@ -20,6 +20,12 @@ inline constexpr const char* kOpenDialogFilter =
 // What the open dialog cancelled gives instead of file names.
 inline constexpr const char* kDialogCancelled = "Error";
 
+// A source path as the list keeps it: every doubled separator folded into one (a file of a root
+// folder comes from the dialog as the root, a separator and its name). With the backslash as the
+// separator, a network path (\\server\share\clip.avi) keeps the two backslashes that start it,
+// without which it would name no file.
+std::string SourcePath(const std::string& path, char separator = common::kNativeSeparator);
+
 // Whether a dropped file's extension, in lower case, is one of avi, mpg, mpeg, wmv, asf.
 bool IsSourceExtension(const std::string& path, char separator = common::kNativeSeparator);
 

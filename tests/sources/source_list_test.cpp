@@ -237,6 +237,23 @@ TEST_F(SourceList, TheToolbarAddsAndRemovesOnlyWhileItsButtonsAreEnabled) {
     EXPECT_EQ(m.lstFiles.items(), Strings{"/v/b.avi"});
 }
 
+TEST(SourcePaths, DoubledSeparatorsAreFoldedExceptThoseThatStartANetworkPath) {
+    struct Case {
+        const char* given;
+        char separator;
+        const char* kept;
+    } cases[] = {
+        {"E:\\\\a.avi", '\\', "E:\\a.avi"},
+        {"D:\\v\\\\b\\c.mpg", '\\', "D:\\v\\b\\c.mpg"},
+        {"\\\\server\\share\\\\c.avi", '\\', "\\\\server\\share\\c.avi"},
+        {"//a.avi", '/', "/a.avi"},
+        {"/v//b//c.avi", '/', "/v/b/c.avi"},
+        {"/v/c.avi", '/', "/v/c.avi"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sources::SourcePath(c.given, c.separator), c.kept) << c.given;
+}
+
 TEST(SourceExtensions, OnlyTheFiveSourceExtensionsInAnyCase) {
     struct Case {
         const char* path;
