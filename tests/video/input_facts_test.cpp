@@ -46,7 +46,9 @@ TEST(InputFacts, FormatFamiliesAndStreamFactsOfEveryClip) {
         const auto probed = test::probeFile(path, true);
         ASSERT_TRUE(probed);
         if (info.hasVideo) {
-            EXPECT_EQ(file.FrameCount(), probed->video()->countedFrames);
+            // AVI counts its empty chunks as frames that show the picture before them again.
+            EXPECT_EQ(file.FrameCount(),
+                      e.avi ? probed->video()->nbFrames : probed->video()->countedFrames);
             EXPECT_EQ(file.Width(), info.width);
             EXPECT_EQ(file.Height(), info.height);
             EXPECT_NEAR(file.FrameRate(), 25.0, 1e-6);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ffmpeg_ptr.h"
+#include "packet_pictures.h"
+#include "video_index_build.h"
 
 namespace fw::video {
 
@@ -12,72 +14,13 @@ AVRational av(Rational r) {
     return AVRational{r.num, r.den};
 }
 
-struct VideoPacket {
-    std::int64_t pts;
-    std::int64_t dts;
-    std::int64_t duration;
-    bool key;
-};
-
-// Frames without any timestamp follow the one before them by one frame duration.
-void fillMissingTimes(std::vector<VideoPacket>& packets, std::int64_t frameDuration) {
-    std::int64_t previous = AV_NOPTS_VALUE;
-    for (auto& p : packets) {
-        if (p.pts == AV_NOPTS_VALUE)
-            p.pts = previous == AV_NOPTS_VALUE ? 0 : previous + frameDuration;
-        previous = p.pts;
-    }
-}
-
-std::int64_t typicalFrameDuration(const AVStream* stream, const std::vector<VideoPacket>& packets) {
-    const AVRational rates[] = {stream->avg_frame_rate, stream->r_frame_rate};
-    for (AVRational rate : rates) {
-        if (rate.num > 0 && rate.den > 0) {
-            const std::int64_t ticks = av_rescale_q(1, av_inv_q(rate), stream->time_base);
-            if (ticks > 0) return ticks;
-        }
-    }
-    for (const auto& p : packets)
-        if (p.duration > 0) return p.duration;
-    return 1;
-}
-
-void finishVideo(const AVStream* stream, std::vector<VideoPacket>& packets, VideoIndex& video) {
-    const std::int64_t frameDuration = typicalFrameDuration(stream, packets);
-    fillMissingTimes(packets, frameDuration);
-    video.framePts.clear();
-    video.keyPts.clear();
-    video.keySeek.clear();
-    std::vector<std::pair<std::int64_t, std::int64_t>> keys;
-    for (const auto& p : packets) {
-        video.framePts.push_back(p.pts);
-        if (p.key)
-            keys.emplace_back(p.pts, p.dts != AV_NOPTS_VALUE ? std::min(p.dts, p.pts) : p.pts);
-    }
-    std::sort(video.framePts.begin(), video.framePts.end());
-    std::sort(keys.begin(), keys.end());
-    for (const auto& [pts, seek] : keys) {
-        video.keyPts.push_back(pts);
-        video.keySeek.push_back(seek);
-    }
-    // The last frame lasts as long as its packet says, else as long as a typical frame.
-    std::int64_t lastDuration = 0;
-    std::int64_t lastPts = AV_NOPTS_VALUE;
-    for (const auto& p : packets) {
-        if (lastPts == AV_NOPTS_VALUE || p.pts >= lastPts) {
-            lastPts = p.pts;
-            lastDuration = p.duration;
-        }
-    }
-    video.lastDuration = lastDuration > 0 ? lastDuration : frameDuration;
-}
-
 }  // namespace
 
-// Both directions round down, so that a frame starting at t ticks is the one shown at every
-// millisecond from ticksToMs(t) on: the two conversions agree on which frame a time falls in.
+// Times round up to milliseconds and milliseconds down to ticks, so that a frame starting at t
+// ticks is the one shown at every millisecond from ticksToMs(t) on, its own reported time
+// included: a seek to the time a read reported for a frame lands on that frame.
 std::int64_t ticksToMs(std::int64_t ticks, Rational timeBase) {
-    return av_rescale_q_rnd(ticks, av(timeBase), AVRational{1, 1000}, AV_ROUND_DOWN);
+    return av_rescale_q_rnd(ticks, av(timeBase), AVRational{1, 1000}, AV_ROUND_UP);
 }
 
 std::int64_t msToTicks(std::int64_t ms, Rational timeBase) {
@@ -96,9 +39,9 @@ std::int64_t VideoIndex::frameEnd(int index) const {
     return framePts.back() + lastDuration;
 }
 
-int VideoIndex::keyBefore(std::int64_t pts) const {
-    auto after = std::upper_bound(keyPts.begin(), keyPts.end(), pts);
-    return static_cast<int>(after - keyPts.begin()) - 1;
+int VideoIndex::keyBefore(int index) const {
+    auto after = std::upper_bound(keyFrame.begin(), keyFrame.end(), index);
+    return static_cast<int>(after - keyFrame.begin()) - 1;
 }
 
 std::int64_t AudioIndex::sampleAt(std::int64_t pts) const {
@@ -127,6 +70,9 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
     }
     const std::int64_t fileSize = format->pb ? avio_size(format->pb) : -1;
     std::vector<VideoPacket> videoPackets;
+    // A file that opens with an index of all its packets was finished: its header's length holds.
+    const int videoIndexEntries =
+        videoStream >= 0 ? avformat_index_get_entries_count(format->streams[videoStream]) : 0;
     AVStream* audioStreamPtr = audioStream >= 0 ? format->streams[audioStream] : nullptr;
     std::vector<std::pair<std::int64_t, std::int64_t>> audioPackets;  // pts, samples
     int lastPercent = -1;
@@ -148,13 +94,15 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
             continue;
         }
         readErrors = 0;
-        if (packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
-            if (packet->stream_index == videoStream) {
-                videoPackets.push_back({packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts,
-                                        packet->dts, packet->duration,
-                                        (packet->flags & AV_PKT_FLAG_KEY) != 0});
-                video.bytes += packet->size;
-            } else if (packet->stream_index == audioStream) {
+        if (packet->stream_index == videoStream && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
+            // Empty chunks count too: they show the picture before them again.
+            videoPackets.push_back({packet->pts, packet->dts, packet->duration, packet->pos,
+                                    (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->size <= 0,
+                                    inspectPacket(format->streams[videoStream]->codecpar->codec_id,
+                                                  packet->data, packet->size)});
+            video.bytes += std::max(packet->size, 0);
+        } else if (packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
+            if (packet->stream_index == audioStream) {
                 const AVCodecParameters* par = audioStreamPtr->codecpar;
                 std::int64_t samples =
                     av_get_audio_frame_duration2(const_cast<AVCodecParameters*>(par), packet->size);
@@ -179,7 +127,9 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
     if (videoStream >= 0) {
         const AVStream* stream = format->streams[videoStream];
         video.timeBase = {stream->time_base.num, stream->time_base.den};
-        finishVideo(stream, videoPackets, video);
+        const auto stored = std::count_if(videoPackets.begin(), videoPackets.end(),
+                                          [](const VideoPacket& p) { return !p.empty; });
+        buildVideoIndex(stream, videoPackets, video, stored > 0 && videoIndexEntries >= stored);
     }
     if (audioStreamPtr) {
         audio.timeBase = {audioStreamPtr->time_base.num, audioStreamPtr->time_base.den};

@@ -20,12 +20,19 @@ struct Rational {
 struct VideoIndex {
     Rational timeBase;
     std::vector<std::int64_t> framePts;  // presentation times of all frames, ascending
-    std::int64_t lastDuration = 0;       // how long the last frame is shown
-    std::vector<std::int64_t> keyPts;    // presentation times of key frames, ascending
-    std::vector<std::int64_t> keySeek;   // the timestamp to seek to for each key frame
+    // 1 for a frame that shows the picture before it again (an empty AVI chunk): the decoder
+    // gives no picture for it.
+    std::vector<std::uint8_t> repeats;
+    std::int64_t lastDuration = 0;  // how long the last frame is shown
+    // Key frames, ascending: the frame whose picture the decoder gives first when it starts
+    // there, the timestamp to seek to and the byte position of its packet (-1 when unknown).
+    std::vector<int> keyFrame;
+    std::vector<std::int64_t> keySeek;
+    std::vector<std::int64_t> keyPos;
     std::int64_t bytes = 0;
 
     bool empty() const { return framePts.empty(); }
+    int count() const { return static_cast<int>(framePts.size()); }
     std::int64_t start() const { return framePts.empty() ? 0 : framePts.front(); }
     std::int64_t end() const { return framePts.empty() ? 0 : framePts.back() + lastDuration; }
     // Index of the frame shown at `pts` (the last one starting at or before it; 0 before the
@@ -33,8 +40,9 @@ struct VideoIndex {
     int frameAt(std::int64_t pts) const;
     // When frame `index` stops being shown.
     std::int64_t frameEnd(int index) const;
-    // Index into keyPts of the last key frame at or before `pts`; -1 when there is none.
-    int keyBefore(std::int64_t pts) const;
+    bool repeatsPicture(int index) const { return repeats[static_cast<size_t>(index)] != 0; }
+    // Index into keyFrame of the last key frame at or before frame `index`; -1 when there is none.
+    int keyBefore(int index) const;
 };
 
 struct AudioIndex {

@@ -24,6 +24,9 @@ struct StreamReader::State {
     FramePtr frame = makeFrame();
     bool draining = false;
     bool waitForKey = false;  // after a seek the decoder must start on a key packet
+    bool sawPacket = false;   // a packet went to the decoder since the last open or seek
+    std::int64_t firstPos = -1;
+    std::int64_t firstTime = AV_NOPTS_VALUE;
     int errorsWithoutInput = 0;
 
     void open() {
@@ -52,6 +55,7 @@ struct StreamReader::State {
         draining = false;
         waitForKey = false;
         errorsWithoutInput = 0;
+        sawPacket = false;
     }
 
     [[noreturn]] void fail(int code) const {
@@ -79,6 +83,11 @@ struct StreamReader::State {
                 continue;
             }
             waitForKey = false;
+            if (!sawPacket) {
+                sawPacket = true;
+                firstPos = packet->pos;
+                firstTime = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            }
             return true;
         }
     }
@@ -134,15 +143,29 @@ bool StreamReader::seek(std::int64_t timestamp, bool startOnKey) {
     s.draining = false;
     s.waitForKey = startOnKey;
     s.errorsWithoutInput = 0;
+    s.sawPacket = false;
     return true;
 }
 
-void StreamReader::rewind() {
+void StreamReader::rewind(bool startOnKey) {
     // Opening again is the one way back to the first packet that every demuxer supports,
     // including files whose index is missing.
     state_->decoder.reset();
     state_->format.reset();
     state_->open();
+    state_->waitForKey = startOnKey;
+}
+
+void StreamReader::waitForKey() {
+    state_->waitForKey = true;
+}
+
+std::int64_t StreamReader::firstPacketPos() const {
+    return state_->sawPacket ? state_->firstPos : -1;
+}
+
+std::int64_t StreamReader::firstPacketTime() const {
+    return state_->sawPacket ? state_->firstTime : AV_NOPTS_VALUE;
 }
 
 }  // namespace fw::video

@@ -27,8 +27,15 @@ class StreamReader {
     // base) and clears the decoder; with startOnKey, packets before the next key packet are
     // skipped. False when the file cannot seek there.
     bool seek(std::int64_t timestamp, bool startOnKey);
-    // Starts again from the first packet of the file.
-    void rewind();
+    // Starts again from the first packet of the file; with startOnKey, from its first key packet.
+    void rewind(bool startOnKey = false);
+    // Packets before the next key packet are skipped.
+    void waitForKey();
+    // The byte position and the timestamp (decoding time, else presentation time) of the first
+    // packet given to the decoder since the reader was opened, sought or rewound; -1 and
+    // INT64_MIN while none was given or the demuxer does not tell.
+    std::int64_t firstPacketPos() const;
+    std::int64_t firstPacketTime() const;
 
   private:
     struct State;

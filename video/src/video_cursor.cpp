@@ -1,5 +1,6 @@
 #include "video_cursor.h"
 
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -16,10 +17,6 @@ namespace {
 // memory small for large pictures.
 constexpr size_t kFramesAhead = 4;
 
-std::int64_t frameTime(const AVFrame& frame) {
-    return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
-}
-
 }  // namespace
 
 VideoCursor::VideoCursor(std::string path, int stream, const VideoIndex& index)
@@ -31,60 +28,104 @@ std::int64_t VideoCursor::msOf(std::int64_t pts) const {
     return ticksToMs(pts - index_.start(), index_.timeBase) + offsetMs_;
 }
 
+void VideoCursor::restartFromFirstKey() {
+    anchorPending_ = true;
+    fromStart_ = true;
+    hasHeld_ = false;
+    if (!index_.keyFrame.empty()) reader_->waitForKey();
+}
+
 void VideoCursor::startSeek() {
     seekPending_ = false;
-    skipping_ = true;
-    int key = index_.keyBefore(index_.framePts[seekFrame_]);
+    anchorPending_ = true;
+    hasHeld_ = false;
+    fromStart_ = false;
+    int key = index_.keyBefore(seekFrame_);
     if (seekAttempt_ == 1) key -= 2;
     if (seekAttempt_ >= 2 || key < 0 || !reader_->seek(index_.keySeek[key], true)) {
         seekAttempt_ = 2;
-        reader_->rewind();
+        reader_->rewind(!index_.keyFrame.empty());
+        fromStart_ = true;
     }
 }
 
-VideoCursor::Decoded VideoCursor::decodeNext() {
+int VideoCursor::keyDecodingStartedOn() const {
+    const std::int64_t pos = reader_->firstPacketPos();
+    const std::int64_t time = reader_->firstPacketTime();
+    const int keys = static_cast<int>(index_.keyFrame.size());
+    if (pos >= 0) {
+        for (int k = 0; k < keys; ++k)
+            if (index_.keyPos[k] == pos) return k;
+    }
+    if (time != AV_NOPTS_VALUE) {
+        for (int k = 0; k < keys; ++k)
+            if (index_.keySeek[k] == time) return k;
+    }
+    return -1;
+}
+
+bool VideoCursor::anchor() {
+    anchorPending_ = false;
+    const int key = keyDecodingStartedOn();
+    int frame;
+    if (key >= 0) {
+        frame = index_.keyFrame[key];
+    } else if (fromStart_) {
+        frame = index_.keyFrame.empty() ? 0 : index_.keyFrame.front();
+    } else {
+        // The demuxer landed where the index knows no key frame: start from the beginning.
+        seekAttempt_ = 2;
+        startSeek();
+        return false;
+    }
+    if (frame > seekFrame_ && seekAttempt_ < 2) {
+        // Landed after the frame asked for: start earlier.
+        ++seekAttempt_;
+        startSeek();
+        return false;
+    }
+    nextFrame_ = frame;
+    return true;
+}
+
+VideoCursor::Decoded VideoCursor::emit(const AVFrame& picture, int frameIndex) const {
     Decoded out;
-    if (!reader_) reader_ = std::make_unique<StreamReader>(path_, stream_, true);
+    out.frame = packFrame(picture, msOf(index_.framePts[frameIndex]), frameIndex + 1);
+    out.frameIndex = frameIndex;
+    out.endMs = msOf(index_.frameEnd(frameIndex));
+    return out;
+}
+
+VideoCursor::Decoded VideoCursor::decodeNext() {
+    if (!reader_) {
+        reader_ = std::make_unique<StreamReader>(path_, stream_, true);
+        restartFromFirstKey();
+    }
     if (seekPending_) startSeek();
+    const int count = index_.count();
     for (;;) {
-        const AVFrame* frame = reader_->next();
-        if (!frame) {
-            skipping_ = false;
-            return out;
+        if (!anchorPending_ && nextFrame_ >= count) return {};
+        if (hasHeld_ && !anchorPending_ && index_.repeatsPicture(nextFrame_)) {
+            const int frame = nextFrame_++;
+            if (frame >= seekFrame_) return emit(*held_, frame);
+            continue;
         }
-        const std::int64_t ts = frameTime(*frame);
-        if (skipping_) {
-            const std::int64_t target = index_.framePts[seekFrame_];
-            if (ts != AV_NOPTS_VALUE && ts < target) continue;
-            if (ts != AV_NOPTS_VALUE && ts > target && seekAttempt_ < 2) {
-                // The demuxer landed after the frame asked for: start earlier.
-                ++seekAttempt_;
-                startSeek();
-                continue;
-            }
-            skipping_ = false;
-            decodedFrame_ = seekFrame_ - 1;
-            decodedSinceSeek_ = false;
+        const AVFrame* picture = reader_->next();
+        if (!picture) {
+            // The decoder gave fewer pictures than the file has frames (a damaged end, or the
+            // last reference of a packed stream): the rest show the last picture again.
+            if (!hasHeld_ || anchorPending_) return {};
+            const int frame = nextFrame_++;
+            if (frame >= seekFrame_) return emit(*held_, frame);
+            continue;
         }
-        // Frames are numbered by their time in the index, so that a seek and a straight
-        // read give a frame the same number even when the decoder drops broken ones.
-        int frameIndex = ts == AV_NOPTS_VALUE ? decodedFrame_ + 1 : index_.frameAt(ts);
-        if (decodedSinceSeek_ && frameIndex <= decodedFrame_) frameIndex = decodedFrame_ + 1;
-        std::int64_t startPts;
-        std::int64_t endPts;
-        if (frameIndex < static_cast<int>(index_.framePts.size())) {
-            startPts = index_.framePts[frameIndex];
-            endPts = index_.frameEnd(frameIndex);
-        } else {  // more frames than the index knows (a damaged file)
-            startPts = ts != AV_NOPTS_VALUE ? ts : index_.end();
-            endPts = startPts + index_.lastDuration;
-        }
-        decodedFrame_ = frameIndex;
-        decodedSinceSeek_ = true;
-        out.frame = packFrame(*frame, msOf(startPts), frameIndex + 1);
-        out.frameIndex = frameIndex;
-        out.endMs = msOf(endPts);
-        return out;
+        if (anchorPending_ && !anchor()) continue;
+        if (nextFrame_ >= count) return {};  // more pictures than frames: the index decides
+        av_frame_unref(held_.get());
+        if (av_frame_ref(held_.get(), picture) < 0) throw std::bad_alloc();
+        hasHeld_ = true;
+        const int frame = nextFrame_++;
+        if (frame >= seekFrame_) return emit(*held_, frame);
     }
 }
 
@@ -186,21 +227,18 @@ void VideoCursor::seek(std::int64_t positionMs) {
     stopDecoding();
     positionMs_ = positionMs;
     seekPending_ = false;
-    skipping_ = false;
-    decodedSinceSeek_ = false;
     if (index_.empty()) return;
     const std::int64_t target =
         index_.start() +
         msToTicks(std::max<std::int64_t>(positionMs - offsetMs_, 0), index_.timeBase);
     if (target >= index_.end()) {
         ended_ = true;
-        lastFrame_ = static_cast<int>(index_.framePts.size()) - 1;
+        lastFrame_ = index_.count() - 1;
         return;
     }
     ended_ = false;
     seekFrame_ = index_.frameAt(target);
     lastFrame_ = seekFrame_ - 1;
-    decodedFrame_ = lastFrame_;
     seekAttempt_ = 0;
     seekPending_ = true;
 }

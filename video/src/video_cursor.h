@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "ffmpeg_ptr.h"
 #include "input_index.h"
 #include "video/video_file.h"
 
@@ -55,7 +56,11 @@ class VideoCursor {
     };
 
     Decoded decodeNext();  // runs on the decoding thread while it exists
+    Decoded emit(const AVFrame& picture, int frameIndex) const;
+    bool anchor();  // numbers the first picture since decoding (re)started; false: restarted
+    int keyDecodingStartedOn() const;
     void startSeek();
+    void restartFromFirstKey();
     void startDecoding();
     void decodeAhead(std::stop_token stop);  // the decoding thread's body
     void stopDecoding();
@@ -71,14 +76,18 @@ class VideoCursor {
     int lastFrame_ = -1;  // index of the last frame read
     std::int64_t positionMs_ = 0;
 
-    // The decoder's side: touched only by the decoding thread while it runs.
+    // The decoder's side: touched only by the decoding thread while it runs. Pictures come out
+    // of the decoder in display order, so they are numbered by counting from the frame of the
+    // key picture decoding started on; frames that repeat a picture are filled in between.
     std::unique_ptr<StreamReader> reader_;
-    int decodedFrame_ = -1;  // index of the last frame decoded
-    bool decodedSinceSeek_ = false;
+    int nextFrame_ = 0;            // the frame the next picture or repeat stands for
+    bool anchorPending_ = true;    // the next picture is the first since decoding (re)started
+    bool fromStart_ = true;        // decoding (re)started at the file's first key frame
+    FramePtr held_ = makeFrame();  // the last picture, for the frames that repeat it
+    bool hasHeld_ = false;
     bool seekPending_ = false;
-    int seekFrame_ = -1;     // the frame the next read returns after a seek
-    int seekAttempt_ = 0;    // 0: nearest key frame, 1: an earlier one, 2: from the start
-    bool skipping_ = false;  // discarding decoded frames before seekFrame_
+    int seekFrame_ = 0;    // the first frame handed out after a seek (0: the file's first)
+    int seekAttempt_ = 0;  // 0: nearest key frame, 1: an earlier one, 2: from the start
 
     // Between the two, under mutex_.
     std::mutex mutex_;
