@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "buffers.h"
+#include "convert/copy_loop.h"
 #include "ffmpeg_video_file.h"
 #include "tests/video/clips.h"
+#include "tests/video/output_support.h"
 #include "video/video_file.h"
 
 namespace fw::video {
@@ -136,6 +138,56 @@ TEST_P(CorpusSeek, EveryFrameIsNumberedAndSeekable) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSeek, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A screen capture's empty chunks are frames of the output too: its video lasts as long as the
+// source's, in every output kind.
+TEST(CorpusEmptyChunks, OutputVideoLastsAsLongAsTheSource) {
+    const std::string source = test::corpusPath("avi_empty_chunks");
+    struct Kind {
+        int type;
+        const char* extension;
+    } kinds[] = {
+        {OutputAvi, "avi"}, {OutputMpeg, "mpg"}, {OutputWmv, "wmv"}, {OutputRealMedia, "rm"}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.extension);
+        FfmpegVideoFile in;
+        in.Open(source);
+        EXPECT_EQ(in.VideoLength(), 3000);
+        const std::string path = test::tempPath(std::string("empty_chunks.") + kind.extension);
+        FfmpegVideoFile out;
+        switch (kind.type) {
+            case OutputAvi:
+                out.SetAVICodecIndex(1);
+                out.SetAudioPCM(in.SampleRate(), in.Channels());
+                out.SetAudioFormat(in.SampleRate(), in.Channels());
+                out.SetVideoFormat(in.Width(), in.Height(), in.FrameRate());
+                out.SetAVIVideo(in.Width(), in.Height(), in.FrameRate());
+                break;
+            case OutputMpeg:
+                out.SetAudioFormat(in.SampleRate(), in.Channels());
+                out.SetVideoFormat(in.Width(), in.Height(), in.FrameRate());
+                out.SetMPEGVideo(1, 1150, in.Width(), in.Height(), in.FrameRate());
+                break;
+            default:
+                (kind.type == OutputWmv ? out.SetWMVProfileIndex(1) : out.SetRMCodecIndex(1));
+                out.SetAudioFormat(in.SampleRate(), in.Channels());
+                out.SetVideoFormat(in.Width(), in.Height(), in.FrameRate());
+                break;
+        }
+        out.Create(path, kind.type);
+        const bool wmv = kind.type == OutputWmv;
+        if (!wmv) {
+            out.IncludeVideo(true);
+            out.IncludeAudio(true);
+        }
+        convert::copyStreams(in, out, {3000.0, wmv, true, true}, {});
+        out.Close();
+        const test::StreamSpan video = test::streamSpan(path, "v");
+        const test::StreamSpan audio = test::streamSpan(path, "a");
+        EXPECT_NEAR(video.length(), 3.0, 0.05);
+        EXPECT_NEAR(video.end, audio.end, 0.05);
+    }
+}
 
 }  // namespace
 }  // namespace fw::video

@@ -2,13 +2,15 @@
 # makes: avi_empty_chunks.avi
 # Screen capture: one second of motion, then two seconds of a still picture for which the
 # recorder wrote empty (zero-size) video chunks, as screen recorders do for an unchanged screen.
-# MPEG-4 with a single key frame, 25 fps, 75 chunks, no audio. Made by emptying the chunks of the
-# still part: each keeps its header with size 0 and its bytes become a JUNK chunk, the idx1 entries
-# say size 0, and the OpenDML index is renamed to JUNK so that readers go by idx1.
+# MPEG-4 with a single key frame, 25 fps, 75 video chunks, and three seconds of 16-bit PCM sound
+# at 22.05 kHz. Made by emptying the video chunks of the still part: each keeps its header with
+# size 0 and its bytes become a JUNK chunk, the idx1 entries say size 0, and the OpenDML index is
+# renamed to JUNK so that readers go by idx1.
 set -euo pipefail
 ffmpeg -nostdin -v error -y -f lavfi \
     -i "testsrc2=size=176x144:rate=25:duration=1,tpad=stop_mode=clone:stop_duration=2" \
-    -c:v mpeg4 -g 300 -q:v 4 -f avi "$1"
+    -f lavfi -i sine=frequency=440:sample_rate=22050:duration=3 \
+    -c:v mpeg4 -g 300 -q:v 4 -c:a pcm_s16le -ac 1 -f avi "$1"
 perl -e '
     my $path = shift;
     open(my $in, "<:raw", $path) or die; local $/; my $d = <$in>; close $in;
