@@ -149,7 +149,9 @@ void buildVideoIndex(const AVStream* stream, std::vector<VideoPacket>& packets, 
     }
     // A packed stream stores one picture to show per packet, in display order.
     const bool reorders = anyBFrame && !packed;
-    if (decodeTimesOnly && !reorders)
+    // Decoding times that count frames (AVI's clock ticks once a frame) tell where chunks were
+    // empty; finer clocks (variable frame rates in other containers) do not.
+    if (decodeTimesOnly && !reorders && frameDuration == 1)
         fillEmptyChunks(stream, packets, frameDuration, lengthFromHeader);
     const std::vector<std::int64_t> times =
         presentationTimes(packets, frameDuration, reorders, decodeTimesOnly);
