@@ -28,6 +28,8 @@ struct SeekRow {
 const SeekRow kRows[] = {
     {"mpeg1_bframes", 50},
     {"mpeg2_bframes", 60},
+    // Cut inside a group: the frames before its first key frame cannot be shown.
+    {"mpeg2_cut_vob", 45},
     {"avi_mpeg4_bframes", 50},
     // 48 pictures in 51 chunks: three empty ones at the start repeat the first picture.
     {"avi_mpeg4_packed", 51, 3},
