@@ -66,8 +66,10 @@ TEST(InputFacts, FormatFamiliesAndStreamFactsOfEveryClip) {
             EXPECT_EQ(file.AudioFormatName(), e.audioCodec);
             EXPECT_EQ(file.FormatTag(), e.formatTag);
             EXPECT_NEAR(file.AudioLength(), 2000, 120);
+            // The length is where the audio ends on the file's timeline, after its start.
             EXPECT_NEAR(file.SamplesCount(),
-                        static_cast<double>(file.AudioLength()) * info.sampleRate / 1000,
+                        static_cast<double>(file.AudioLength() - file.AudioPosition()) *
+                            info.sampleRate / 1000,
                         info.sampleRate / 1000.0 + 1);
             EXPECT_GT(file.AudioBitRate(), 8);
         } else {

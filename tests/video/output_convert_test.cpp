@@ -229,9 +229,12 @@ TEST(OutputConvertClips, ClipsConvertToEveryKindWithTracksInStep) {
             c.height = 100;
         }
         // Lengths are where each stream ends on the file's timeline; a stream may start a little
-        // after the other.
-        const double videoSeconds = (in.VideoLength() - in.VideoPosition()) / 1000.0;
-        const double audioSeconds = (in.AudioLength() - in.AudioPosition()) / 1000.0;
+        // after the other, and the output fills its lead-in, so both tracks start together.
+        const double origin = cc.hasVideo && cc.hasAudio
+                                  ? std::min(in.VideoPosition(), in.AudioPosition())
+                                  : (cc.hasVideo ? in.VideoPosition() : in.AudioPosition());
+        const double videoSeconds = (in.VideoLength() - origin) / 1000.0;
+        const double audioSeconds = (in.AudioLength() - origin) / 1000.0;
         const double endGap = (in.VideoLength() - in.AudioLength()) / 1000.0;
         Case run = c;
         if (cc.asSource) {

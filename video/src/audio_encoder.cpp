@@ -113,6 +113,12 @@ void AudioEncoder::State::setInput(int rate, int channels) {
         // The source changed its format: what the old resampler still holds is let out first.
         resample(nullptr, 0);
         fedIn = inRate > 0 ? fedIn * rate / inRate : 0;
+    } else {
+        // Encoders that prime themselves (WMA, AC-3, MP3) put that many samples of their own
+        // before the first one they are given, and the containers written here have no field
+        // that tells a player to skip them: the track starts as if they had been placed, so
+        // the source's first samples of that length give way and the rest keeps its time.
+        fedIn = av_rescale(encoder->initial_padding, rate, encoder->sample_rate);
     }
     AVChannelLayout inLayout{};
     av_channel_layout_default(&inLayout, channels);
@@ -227,7 +233,19 @@ void AudioEncoder::write(const AudioView& block, std::int64_t timeMs, const Pack
 
 void AudioEncoder::finish(const PacketSink& sink) {
     State& s = *state_;
-    if (s.resampler) s.resample(nullptr, 0);
+    if (s.resampler) {
+        // An encoder that keeps samples back and has no way to let them out at the end (WMA)
+        // gets the same length of silence after the last samples.
+        const bool flushes = (s.encoder->codec->capabilities & AV_CODEC_CAP_DELAY) != 0;
+        const std::int64_t delay =
+            flushes ? 0 : av_rescale(s.encoder->initial_padding, s.inRate, s.encoder->sample_rate);
+        if (delay > 0) {
+            std::vector<std::uint8_t> silence(static_cast<std::size_t>(delay) * s.inChannels *
+                                              sizeof(std::int16_t));
+            s.resample(silence.data(), static_cast<int>(delay));
+        }
+        s.resample(nullptr, 0);
+    }
     s.drain(sink, true);
     encodeFrame(*s.encoder, nullptr, sink, "audio");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio_sample_counter.h"
 #include "ffmpeg_ptr.h"
 #include "packet_pictures.h"
 #include "video_index_build.h"
@@ -73,8 +74,9 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
     // A file that opens with an index of all its packets was finished: its header's length holds.
     const int videoIndexEntries =
         videoStream >= 0 ? avformat_index_get_entries_count(format->streams[videoStream]) : 0;
-    AVStream* audioStreamPtr = audioStream >= 0 ? format->streams[audioStream] : nullptr;
-    std::vector<std::pair<std::int64_t, std::int64_t>> audioPackets;  // pts, samples
+    std::unique_ptr<AudioSampleCounter> audioSamples;
+    if (audioStream >= 0)
+        audioSamples = std::make_unique<AudioSampleCounter>(*format->streams[audioStream]);
     int lastPercent = -1;
     auto report = [&](int percent) {
         if (percent != lastPercent && progress) progress(percent);
@@ -83,7 +85,6 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
     report(0);
     PacketPtr packet = makePacket();
     int readErrors = 0;
-    std::int64_t audioNext = AV_NOPTS_VALUE;  // where the next audio packet should start
     for (;;) {
         const int code = av_read_frame(format, packet.get());
         if (code == AVERROR(EAGAIN)) continue;
@@ -102,20 +103,7 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
                                                   packet->data, packet->size)});
             video.bytes += std::max(packet->size, 0);
         } else if (packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
-            if (packet->stream_index == audioStream) {
-                const AVCodecParameters* par = audioStreamPtr->codecpar;
-                std::int64_t samples =
-                    av_get_audio_frame_duration2(const_cast<AVCodecParameters*>(par), packet->size);
-                if (samples <= 0 && packet->duration > 0)
-                    samples = av_rescale_q(packet->duration, audioStreamPtr->time_base,
-                                           AVRational{1, par->sample_rate});
-                std::int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-                if (pts == AV_NOPTS_VALUE) pts = audioNext == AV_NOPTS_VALUE ? 0 : audioNext;
-                audioPackets.emplace_back(pts, std::max<std::int64_t>(samples, 0));
-                audioNext = pts + av_rescale_q(samples, AVRational{1, par->sample_rate},
-                                               audioStreamPtr->time_base);
-                audio.bytes += packet->size;
-            }
+            if (packet->stream_index == audioStream) audioSamples->add(*packet);
         }
         av_packet_unref(packet.get());
         if (fileSize > 0 && format->pb) {
@@ -131,22 +119,7 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
                                           [](const VideoPacket& p) { return !p.empty; });
         buildVideoIndex(stream, videoPackets, video, stored > 0 && videoIndexEntries >= stored);
     }
-    if (audioStreamPtr) {
-        audio.timeBase = {audioStreamPtr->time_base.num, audioStreamPtr->time_base.den};
-        audio.sampleRate = audioStreamPtr->codecpar->sample_rate;
-        // Packets in order of presentation; each one's first sample follows the one before.
-        std::stable_sort(audioPackets.begin(), audioPackets.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        audio.packetPts.clear();
-        audio.packetStart.clear();
-        std::int64_t total = 0;
-        for (const auto& [pts, samples] : audioPackets) {
-            audio.packetPts.push_back(pts);
-            audio.packetStart.push_back(total);
-            total += samples;
-        }
-        audio.totalSamples = total;
-    }
+    if (audioSamples) audioSamples->finish(audio);
     report(100);
     return true;
 }

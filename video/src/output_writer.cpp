@@ -24,6 +24,8 @@ namespace {
 constexpr std::size_t kQueueCapacity = 8;
 // How long the first items of one stream wait for the other stream's first item.
 constexpr std::int64_t kHoldMs = 2000;
+// A picture that stops more than this before the sound is shown until the sound ends.
+constexpr std::int64_t kStillPictureMs = 1000;
 constexpr std::size_t kHoldCapacity = 128;
 
 struct Job {
@@ -52,6 +54,8 @@ struct OutputWriter::State {
     std::optional<std::int64_t> originMs;
     std::optional<std::int64_t> firstVideoMs;
     std::optional<std::int64_t> firstAudioMs;
+    std::optional<std::int64_t> audioEndMs;  // where the last block written ends, source time
+    std::optional<std::int64_t> videoEndMs;  // time of the last frame written, source time
     std::deque<std::pair<Job, std::int64_t>> held;
     void submit(Job job, std::int64_t positionMs, bool isVideo);
     void release();
@@ -314,6 +318,8 @@ void OutputWriter::writeVideo(const FrameView& frame) {
     // Scaling happens here, on the caller's thread, beside the encoding of earlier frames.
     Job job;
     job.frame = s.video->convert(frame);
+    s.videoEndMs =
+        std::max(s.videoEndMs.value_or(frame.header.positionMs), frame.header.positionMs);
     s.submit(std::move(job), frame.header.positionMs, true);
 }
 
@@ -326,6 +332,12 @@ void OutputWriter::writeAudio(const AudioView& block) {
     job.block =
         packAudio(reinterpret_cast<const std::uint8_t*>(block.samples), block.header.payloadBytes,
                   block.header.sampleRate, block.header.channels, block.header.positionMs);
+    if (block.header.sampleRate > 0) {
+        s.audioEndMs =
+            std::max(s.audioEndMs.value_or(0),
+                     block.header.positionMs + static_cast<std::int64_t>(block.sampleFrames) *
+                                                   1000 / block.header.sampleRate);
+    }
     s.submit(std::move(job), block.header.positionMs, false);
 }
 
@@ -357,7 +369,14 @@ void OutputWriter::close() {
     if (s.videoStream) {
         attempt([&] {
             const AVCodecContext& encoder = s.video->context();
-            s.video->finish([&](AVPacket& p) { s.writePacket(p, encoder, *s.videoStream); });
+            const PacketSink sink = [&](AVPacket& p) { s.writePacket(p, encoder, *s.videoStream); };
+            // A picture that ends long before the sound (a menu's still picture under its
+            // music) stays until the sound ends: players stop, or show nothing, where the video
+            // track ends.
+            if (s.audioStream && s.audioEndMs && s.videoEndMs && s.originMs && !s.failure &&
+                *s.audioEndMs - *s.videoEndMs > kStillPictureMs)
+                s.video->holdUntil(*s.audioEndMs - *s.originMs, sink);
+            s.video->finish(sink);
         });
     }
     if (s.audioStream) {

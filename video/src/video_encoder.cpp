@@ -180,6 +180,15 @@ void VideoEncoder::place(EncoderFrame converted, std::int64_t timeMs, const Pack
     s.last = std::move(converted);
 }
 
+void VideoEncoder::holdUntil(std::int64_t timeMs, const PacketSink& sink) {
+    State& s = *state_;
+    if (!s.last) return;
+    const AVCodecContext& c = *s.encoder;
+    const double exact = static_cast<double>(timeMs) * c.framerate.num / (1000.0 * c.framerate.den);
+    const std::int64_t end = exact <= 0 ? 0 : static_cast<std::int64_t>(std::llround(exact));
+    while (s.nextSlot < end) s.send(*s.last, sink);
+}
+
 void VideoEncoder::finish(const PacketSink& sink) {
     encodeFrame(*state_->encoder, nullptr, sink, "video");
 }

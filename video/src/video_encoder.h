@@ -32,6 +32,9 @@ class VideoEncoder {
     EncoderFrame convert(const FrameView& frame);
     // `timeMs` is the frame's time relative to the start of the output.
     void place(EncoderFrame frame, std::int64_t timeMs, const PacketSink& sink);
+    // Shows the last frame placed until `timeMs` (relative to the start of the output), so that
+    // a picture that stops long before the sound (a menu's still picture) stays until it ends.
+    void holdUntil(std::int64_t timeMs, const PacketSink& sink);
     // Drains the encoder; no write may follow.
     void finish(const PacketSink& sink);
 

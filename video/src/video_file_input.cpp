@@ -10,6 +10,7 @@
 #include "ffmpeg_video_file.h"
 #include "format_probe.h"
 #include "input_index.h"
+#include "picture_size_probe.h"
 #include "video_cursor.h"
 
 namespace fw::video {
@@ -43,14 +44,19 @@ bool decoderOpens(const AVStream* stream) {
            avcodec_open2(context.get(), codec, nullptr) >= 0;
 }
 
-int chooseStream(AVFormatContext* format, AVMediaType type) {
+int chooseStream(AVFormatContext* format, AVMediaType type, const std::string& path) {
     const int best = av_find_best_stream(format, type, -1, -1, nullptr, 0);
     if (best < 0) return -1;
     const AVStream* stream = format->streams[best];
-    const AVCodecParameters* par = stream->codecpar;
-    if (type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0 ||
-                                       (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)))
+    AVCodecParameters* par = stream->codecpar;
+    if (type == AVMEDIA_TYPE_VIDEO && (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
         return -1;
+    if (type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0)) {
+        const PictureSize size = decodedPictureSize(path, best);
+        if (!size.known()) return -1;
+        par->width = size.width;
+        par->height = size.height;
+    }
     if (type == AVMEDIA_TYPE_AUDIO && (par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0))
         return -1;
     return decoderOpens(stream) ? best : -1;
@@ -68,8 +74,8 @@ InputContextPtr openFormat(const std::string& path, StreamFacts& facts) {
     InputContextPtr format(raw);
     if ((code = avformat_find_stream_info(format.get(), nullptr)) < 0)
         cannotOpen(path, ffmpegReason(code));
-    facts.videoStream = chooseStream(format.get(), AVMEDIA_TYPE_VIDEO);
-    facts.audioStream = chooseStream(format.get(), AVMEDIA_TYPE_AUDIO);
+    facts.videoStream = chooseStream(format.get(), AVMEDIA_TYPE_VIDEO, path);
+    facts.audioStream = chooseStream(format.get(), AVMEDIA_TYPE_AUDIO, path);
     if (facts.videoStream < 0 && facts.audioStream < 0)
         cannotOpen(path, "the file holds no video or audio that can be decoded");
     if (facts.videoStream >= 0) {
