@@ -5,6 +5,7 @@
 #include "audio_sample_counter.h"
 #include "ffmpeg_ptr.h"
 #include "packet_pictures.h"
+#include "parse_progress.h"
 #include "video_index_build.h"
 
 namespace fw::video {
@@ -77,6 +78,7 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
     std::unique_ptr<AudioSampleCounter> audioSamples;
     if (audioStream >= 0)
         audioSamples = std::make_unique<AudioSampleCounter>(*format->streams[audioStream]);
+    ParseProgress parsed(fileSize);
     int lastPercent = -1;
     auto report = [&](int percent) {
         if (percent != lastPercent && progress) progress(percent);
@@ -105,11 +107,9 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
         } else if (packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {
             if (packet->stream_index == audioStream) audioSamples->add(*packet);
         }
+        const int packetBytes = packet->size;
         av_packet_unref(packet.get());
-        if (fileSize > 0 && format->pb) {
-            const std::int64_t at = avio_tell(format->pb);
-            report(static_cast<int>(std::clamp<std::int64_t>(at * 100 / fileSize, 0, 99)));
-        }
+        if (fileSize > 0 && format->pb) report(parsed.update(avio_tell(format->pb), packetBytes));
         if (keepGoing && !keepGoing()) return false;
     }
     if (videoStream >= 0) {

@@ -4,18 +4,27 @@
 #include <algorithm>
 #include <climits>
 
+#include "asf_protection.h"
 #include "audio_cursor.h"
 #include "codec_names.h"
+#include "error_context.h"
 #include "ffmpeg_ptr.h"
 #include "ffmpeg_video_file.h"
+#include "first_picture.h"
 #include "format_probe.h"
 #include "input_index.h"
+#include "open_failure.h"
 #include "picture_size_probe.h"
 #include "video_cursor.h"
 
 namespace fw::video {
 
 namespace {
+
+// How many packets of a video stream are tried for a first picture before the file is taken as
+// one whose pictures cannot be decoded: ten seconds of video, far past any damage at the start
+// that a file can be read across.
+constexpr int kFirstPicturePackets = 250;
 
 std::int32_t clampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
@@ -70,10 +79,16 @@ int chooseStream(AVFormatContext* format, AVMediaType type, const std::string& p
 InputContextPtr openFormat(const std::string& path, StreamFacts& facts) {
     AVFormatContext* raw = nullptr;
     int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (code < 0) cannotOpen(path, ffmpegReason(code));
+    if (code < 0) cannotOpen(path, openFailureReason(code));
     InputContextPtr format(raw);
+    // Protected payloads decode into garbage: such a file is refused for what it is.
+    if (std::string(format->iformat->name).rfind("asf", 0) == 0 && asfIsProtected(path)) {
+        cannotOpen(path,
+                   "it is protected by digital rights management (DRM), and protected "
+                   "files cannot be read or converted");
+    }
     if ((code = avformat_find_stream_info(format.get(), nullptr)) < 0)
-        cannotOpen(path, ffmpegReason(code));
+        cannotOpen(path, openFailureReason(code));
     facts.videoStream = chooseStream(format.get(), AVMEDIA_TYPE_VIDEO, path);
     facts.audioStream = chooseStream(format.get(), AVMEDIA_TYPE_AUDIO, path);
     if (facts.videoStream < 0 && facts.audioStream < 0)
@@ -205,6 +220,13 @@ void FfmpegVideoFile::Open(const std::string& path) {
     auto fresh = std::unique_ptr<Input, InputDeleter>(new Input());
     fresh->path = path;
     InputContextPtr format = openFormat(fresh->path, fresh->facts);
+    if (fresh->facts.videoStream >= 0 &&
+        firstPicture(path, fresh->facts.videoStream, kFirstPicturePackets) == FirstPicture::None) {
+        cannotOpen(path, "its video stream promises pictures of " +
+                             std::to_string(fresh->facts.width) + " x " +
+                             std::to_string(fresh->facts.height) +
+                             " pixels, but none of its frames can be decoded");
+    }
     parsing_ = attempt;
     auto abandoned = [&] { return attempt->abandoned || alive.expired(); };
     bool complete = false;
@@ -239,7 +261,11 @@ void FfmpegVideoFile::Open(const std::string& path) {
 
 Bytes FfmpegVideoFile::ReadVideoFrame() {
     Input& in = input();
-    return in.video ? in.video->read() : Bytes();
+    try {
+        return in.video ? in.video->read() : Bytes();
+    } catch (const VideoError& e) {
+        throw namingFile(e, in.path, "Reading the video of '" + in.path + "' failed");
+    }
 }
 
 Bytes FfmpegVideoFile::ReadAudio(int blockSize) {
@@ -247,7 +273,11 @@ Bytes FfmpegVideoFile::ReadAudio(int blockSize) {
     if (blockSize <= 0)
         throw VideoError(kErrorGeneric, "An audio block of " + std::to_string(blockSize) +
                                             " bytes cannot be read.");
-    return in.audio ? in.audio->read(blockSize) : Bytes();
+    try {
+        return in.audio ? in.audio->read(blockSize) : Bytes();
+    } catch (const VideoError& e) {
+        throw namingFile(e, in.path, "Reading the audio of '" + in.path + "' failed");
+    }
 }
 
 void FfmpegVideoFile::Seek(std::int32_t positionMs) {
