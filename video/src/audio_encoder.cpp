@@ -77,12 +77,12 @@ AudioEncoder::AudioEncoder(const AudioEncoderSettings& settings) : state_(new St
     const AVCodec* codec = avcodec_find_encoder_by_name(settings.encoder.c_str());
     if (!codec) {
         throw VideoError(kErrorCannotCreate,
-                         "The audio encoder " + settings.encoder + " is not available");
+                         "the audio encoder " + settings.encoder + " is not available");
     }
     State& s = *state_;
     s.encoder.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = s.encoder.get();
-    if (!c) throw VideoError(kErrorCannotCreate, "Out of memory preparing the audio encoder");
+    if (!c) throw VideoError(kErrorCannotCreate, "out of memory preparing the audio encoder");
     c->sample_rate = nearestRate(*codec, settings.sampleRate);
     c->ch_layout = pickLayout(*codec, settings.channels);
     c->sample_fmt = pickFormat(*codec);
@@ -91,15 +91,19 @@ AudioEncoder::AudioEncoder(const AudioEncoderSettings& settings) : state_(new St
     if (settings.globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int result = avcodec_open2(c, codec, nullptr);
     if (result < 0) {
-        throw VideoError(kErrorCannotCreate, "The audio encoder " + settings.encoder +
-                                                 " cannot be opened: " + ffmpegReason(result));
+        throw VideoError(kErrorCannotCreate,
+                         "the audio encoder " + settings.encoder + " does not take " +
+                             std::to_string(c->sample_rate) + " Hz with " +
+                             std::to_string(c->ch_layout.nb_channels) + " channel(s) at " +
+                             std::to_string(c->bit_rate / 1000) + " kbit/s (" +
+                             ffmpegReason(result) + ")");
     }
     const bool variable = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
     s.frameSize = (c->frame_size > 0 && !variable) ? c->frame_size : kChunkSamples;
     s.wholeFrames =
         c->frame_size > 0 && !variable && !(codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
     s.fifo.reset(av_audio_fifo_alloc(c->sample_fmt, c->ch_layout.nb_channels, s.frameSize * 2));
-    if (!s.fifo) throw VideoError(kErrorCannotCreate, "Out of memory preparing the audio encoder");
+    if (!s.fifo) throw VideoError(kErrorCannotCreate, "out of memory preparing the audio encoder");
 }
 
 AudioEncoder::~AudioEncoder() = default;

@@ -24,6 +24,7 @@ struct VideoEncoderSettings {
     double crf = -1;           // constant rate factor for H.264; < 0: none
     int keyFrameInterval = 0;  // 0: the encoder's default
     int jpegQuality = 0;       // Motion JPEG quality 1..100; 0: the encoder's default
+    int maxFrameBytes = 0;     // no encoded frame larger than this; 0: no limit
     bool globalHeader = false;
 };
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "audio_encoder.h"
+#include "error_context.h"
 #include "ffmpeg_ptr.h"
 #include "thread_failure.h"
 #include "video/video_error.h"
@@ -82,6 +83,9 @@ struct OutputWriter::State {
     void begin();  // start for a write: a header that could not be written fails every write
     bool startFailed = false;
     void addStream(const AVCodecContext& encoder, AVStream*& stream);
+    // Writes the header of a file with both streams into memory: what the container refuses
+    // is found out before the file is made.
+    void tryHeader(const std::string& muxer);
     void writePacket(AVPacket& packet, const AVCodecContext& encoder, AVStream& stream);
 
     // Declared last, so that on every path out (a constructor that throws, a writer destroyed
@@ -92,29 +96,38 @@ struct OutputWriter::State {
 OutputWriter::OutputWriter(const OutputSettings& settings) : state_(new State) {
     State& s = *state_;
     s.path = settings.path;
+    const std::string cannotMake = "\"" + settings.path + "\" cannot be made: ";
     AVFormatContext* raw = nullptr;
     int result = avformat_alloc_output_context2(&raw, nullptr, settings.muxer.c_str(),
                                                 settings.path.c_str());
     s.format.reset(raw);
     if (result < 0 || !raw) {
-        throw VideoError(kErrorCannotCreate, "The output file \"" + settings.path +
-                                                 "\" cannot be prepared: " + ffmpegReason(result));
+        throw VideoError(kErrorCannotCreate, cannotMake + "this program cannot write " +
+                                                 settings.muxer + " files (" +
+                                                 ffmpegReason(result) + ")");
     }
     const bool globalHeader = (raw->oformat->flags & AVFMT_GLOBALHEADER) != 0;
-    if (settings.video) {
-        VideoEncoderSettings video = *settings.video;
-        video.globalHeader = globalHeader;
-        s.video = std::make_unique<VideoEncoder>(video);
-    }
-    if (settings.audio) {
-        AudioEncoderSettings audio = *settings.audio;
-        audio.globalHeader = globalHeader;
-        s.audio = std::make_unique<AudioEncoder>(audio);
+    // Everything that can refuse the source is tried before the file is made, so that a refusal
+    // leaves no file behind.
+    try {
+        if (settings.video) {
+            VideoEncoderSettings video = *settings.video;
+            video.globalHeader = globalHeader;
+            s.video = std::make_unique<VideoEncoder>(video);
+        }
+        if (settings.audio) {
+            AudioEncoderSettings audio = *settings.audio;
+            audio.globalHeader = globalHeader;
+            s.audio = std::make_unique<AudioEncoder>(audio);
+        }
+        s.tryHeader(settings.muxer);
+    } catch (const VideoError& e) {
+        throw VideoError(kErrorCannotCreate, cannotMake + e.what());
     }
     result = avio_open(&s.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) {
-        throw VideoError(kErrorCannotCreate, "The output file \"" + settings.path +
-                                                 "\" cannot be created: " + ffmpegReason(result));
+        throw VideoError(kErrorCannotCreate, cannotMake + "the file cannot be written there (" +
+                                                 ffmpegReason(result) + ")");
     }
 }
 
@@ -132,8 +145,11 @@ void OutputWriter::includeAudio(bool include) {
     state_->wantAudio = include;
 }
 
-void OutputWriter::State::addStream(const AVCodecContext& encoder, AVStream*& stream) {
-    stream = avformat_new_stream(format.get(), nullptr);
+namespace {
+
+AVStream* newStream(AVFormatContext& format, const AVCodecContext& encoder,
+                    const std::string& path) {
+    AVStream* stream = avformat_new_stream(&format, nullptr);
     if (!stream) throw VideoError(kErrorEncode, "Out of memory writing \"" + path + "\"");
     const int result = avcodec_parameters_from_context(stream->codecpar, &encoder);
     if (result < 0) {
@@ -151,6 +167,42 @@ void OutputWriter::State::addStream(const AVCodecContext& encoder, AVStream*& st
         stream->avg_frame_rate = encoder.framerate;
         stream->r_frame_rate = encoder.framerate;
         stream->sample_aspect_ratio = encoder.sample_aspect_ratio;
+    }
+    return stream;
+}
+
+struct DynamicBufferRelease {
+    void operator()(AVIOContext* io) const {
+        std::uint8_t* bytes = nullptr;
+        avio_close_dyn_buf(io, &bytes);
+        av_free(bytes);
+    }
+};
+
+}  // namespace
+
+void OutputWriter::State::addStream(const AVCodecContext& encoder, AVStream*& stream) {
+    stream = newStream(*format, encoder, path);
+}
+
+void OutputWriter::State::tryHeader(const std::string& muxer) {
+    if (!video && !audio) return;
+    AVFormatContext* raw = nullptr;
+    if (avformat_alloc_output_context2(&raw, nullptr, muxer.c_str(), path.c_str()) < 0 || !raw)
+        return;  // the real file reports it
+    OutputContextPtr trial(raw);
+    if (video) newStream(*trial, video->context(), path);
+    if (audio) newStream(*trial, audio->context(), path);
+    AVIOContext* io = nullptr;
+    if (avio_open_dyn_buf(&io) < 0) return;
+    std::unique_ptr<AVIOContext, DynamicBufferRelease> buffer(io);
+    trial->pb = io;
+    const int result = avformat_write_header(trial.get(), nullptr);
+    trial->pb = nullptr;
+    if (result < 0) {
+        throw VideoError(
+            kErrorCannotCreate,
+            "a " + muxer + " file cannot hold this video and audio (" + ffmpegReason(result) + ")");
     }
 }
 
@@ -173,26 +225,38 @@ void OutputWriter::State::writePacket(AVPacket& packet, const AVCodecContext& en
                                       AVStream& stream) {
     av_packet_rescale_ts(&packet, encoder.time_base, stream.time_base);
     packet.stream_index = stream.index;
+    const int size = packet.size;
     const int result = av_interleaved_write_frame(format.get(), &packet);
     if (result < 0) {
-        throw VideoError(kErrorEncode, "Writing \"" + path + "\" failed: " + ffmpegReason(result));
+        throw VideoError(kErrorEncode, "the file took no packet of " + std::to_string(size) +
+                                           " bytes (" + ffmpegReason(result) + ")");
     }
 }
 
 void OutputWriter::State::run(Job& job) {
-    if (job.frame) {
-        const AVCodecContext& encoder = video->context();
-        video->place(std::move(job.frame), job.timeMs,
-                     [&](AVPacket& p) { writePacket(p, encoder, *videoStream); });
-    } else {
-        const AVCodecContext& encoder = audio->context();
-        audio->write(viewAudio(job.block), job.timeMs,
-                     [&](AVPacket& p) { writePacket(p, encoder, *audioStream); });
+    const bool isVideo = static_cast<bool>(job.frame);
+    try {
+        if (isVideo) {
+            const AVCodecContext& encoder = video->context();
+            video->place(std::move(job.frame), job.timeMs,
+                         [&](AVPacket& p) { writePacket(p, encoder, *videoStream); });
+        } else {
+            const AVCodecContext& encoder = audio->context();
+            audio->write(viewAudio(job.block), job.timeMs,
+                         [&](AVPacket& p) { writePacket(p, encoder, *audioStream); });
+        }
+    } catch (const VideoError& e) {
+        // Which file, which stream and where: the encoder and the container know neither.
+        throw VideoError(e.number(), "Writing the " + std::string(isVideo ? "video" : "audio") +
+                                         " of \"" + path + "\" failed at " +
+                                         std::to_string(job.timeMs / 1000.0).substr(0, 5) +
+                                         " s: " + e.what());
     }
 }
 
 VideoError OutputWriter::State::failureOf(const std::exception_ptr& error) const {
-    return asVideoError(error, kErrorEncode, "Writing \"" + path + "\" failed");
+    const std::string context = "Writing \"" + path + "\" failed";
+    return namingFile(asVideoError(error, kErrorEncode, context), path, context);
 }
 
 void OutputWriter::State::fail(const std::exception_ptr& error) {

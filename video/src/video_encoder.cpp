@@ -4,6 +4,7 @@
 
 #include "encode_frame.h"
 #include "ffmpeg_ptr.h"
+#include "output_fit.h"
 #include "video/video_error.h"
 
 extern "C" {
@@ -16,7 +17,7 @@ namespace fw::video {
 namespace {
 
 [[noreturn]] void cannotCreate(const std::string& what, int code) {
-    throw VideoError(kErrorCannotCreate, what + ": " + ffmpegReason(code));
+    throw VideoError(kErrorCannotCreate, what + " (" + ffmpegReason(code) + ")");
 }
 
 bool isFullRange(AVPixelFormat format) {
@@ -61,11 +62,11 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     const AVCodec* codec = avcodec_find_encoder_by_name(settings.encoder.c_str());
     if (!codec) {
         throw VideoError(kErrorCannotCreate,
-                         "The video encoder " + settings.encoder + " is not available");
+                         "the video encoder " + settings.encoder + " is not available");
     }
     state_->encoder.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = state_->encoder.get();
-    if (!c) throw VideoError(kErrorCannotCreate, "Out of memory preparing the video encoder");
+    if (!c) throw VideoError(kErrorCannotCreate, "out of memory preparing the video encoder");
 
     c->width = settings.width;
     c->height = settings.height;
@@ -92,11 +93,21 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
         c->qmin = c->qmax = q;
     }
     if (settings.crf >= 0) av_opt_set_double(c->priv_data, "crf", settings.crf, 0);
+    if (settings.maxFrameBytes > 0 && c->bit_rate > 0) {
+        // A buffer model no larger than the biggest frame allowed: the encoder quantises a frame
+        // more coarsely, and encodes it again, until it fits.
+        c->rc_buffer_size = settings.maxFrameBytes * 8;
+        c->rc_max_rate = c->bit_rate * 2;
+    }
     if (settings.globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     const int result = avcodec_open2(c, codec, nullptr);
-    if (result < 0)
-        cannotCreate("The video encoder " + settings.encoder + " cannot be opened", result);
+    if (result < 0) {
+        cannotCreate("the video encoder " + settings.encoder + " does not take pictures of " +
+                         std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                         " pixels at " + rateText(av_q2d(c->framerate)) + " frames per second",
+                     result);
+    }
     state_->target = {c->width, c->height, c->pix_fmt, c->color_range};
 }
 

@@ -8,6 +8,7 @@
 #include "ffmpeg_ptr.h"
 #include "ffmpeg_video_file.h"
 #include "output_codecs.h"
+#include "output_fit.h"
 #include "output_writer.h"
 
 namespace fw::video {
@@ -45,11 +46,6 @@ void checkIndex(std::int32_t index, std::size_t count, const char* list) {
                                             std::to_string(index) + " (there are " +
                                             std::to_string(count) + ")");
     }
-}
-
-// A size the encoder takes: the nearest multiple of what it needs, never below it.
-int fitSize(int value, int multiple) {
-    return std::max(multiple, (value + multiple / 2) / multiple * multiple);
 }
 
 AVRational toRational(double fps) {
@@ -109,8 +105,10 @@ struct FfmpegVideoFile::Output {
 
     OutputSettings plan(const std::string& path, int outputType) const;
     std::optional<AudioEncoderSettings> aviAudio() const;
-    VideoEncoderSettings aviVideo() const;
-    VideoEncoderSettings baseVideo(const std::string& encoder, int w, int h, AVRational rate,
+    VideoEncoderSettings aviVideo(const std::string& path) const;
+    // `codecName` is the codec as the user picked it, for the message when the size is refused.
+    VideoEncoderSettings baseVideo(const std::string& path, const std::string& codecName,
+                                   const std::string& encoder, int w, int h, AVRational rate,
                                    int multiple) const;
     int audioChannels(int atMost) const { return std::clamp(sourceChannels, 1, atMost); }
     bool hasAudio() const { return sourceRate > 0 && sourceChannels > 0; }
@@ -277,18 +275,33 @@ std::string FfmpegVideoFile::RMCodecName() {
 
 // ---- the file ----
 
-VideoEncoderSettings FfmpegVideoFile::Output::baseVideo(const std::string& encoder, int w, int h,
+VideoEncoderSettings FfmpegVideoFile::Output::baseVideo(const std::string& path,
+                                                        const std::string& codecName,
+                                                        const std::string& encoder, int w, int h,
                                                         AVRational rate, int multiple) const {
+    // Sizes the encoder cannot take become the nearest one it can, in the same shape; one that
+    // cannot keep its shape is refused here, before the file is made.
+    PictureLimits limits = pictureLimits(encoder);
+    limits.multiple = std::max(limits.multiple, multiple);
+    const std::optional<FrameSize> fitted = fitPicture({w, h}, limits);
+    if (!fitted) {
+        throw VideoError(kErrorCannotCreate,
+                         "\"" + path + "\" cannot be made: pictures of " + sizeText({w, h}) +
+                             " pixels cannot be encoded as " + codecName +
+                             " in that shape (its sides are multiples of " +
+                             std::to_string(limits.multiple) + " pixels, at most " +
+                             sizeText({limits.maxWidth, limits.maxHeight}) + ")");
+    }
     VideoEncoderSettings v;
     v.encoder = encoder;
-    v.width = fitSize(w, multiple);
-    v.height = fitSize(h, multiple);
+    v.width = fitted->width;
+    v.height = fitted->height;
     v.rateNum = rate.num;
     v.rateDen = rate.den;
     return v;
 }
 
-VideoEncoderSettings FfmpegVideoFile::Output::aviVideo() const {
+VideoEncoderSettings FfmpegVideoFile::Output::aviVideo(const std::string& path) const {
     checkIndex(aviIndex, aviVideoCodecs().size(), "AVI codec");
     const auto i = static_cast<std::size_t>(aviIndex) - 1;
     const AviVideoCodec& codec = aviVideoCodecs()[i];
@@ -296,8 +309,8 @@ VideoEncoderSettings FfmpegVideoFile::Output::aviVideo() const {
     const int w = aviWidth > 0 ? aviWidth : width;
     const int h = aviHeight > 0 ? aviHeight : height;
     VideoEncoderSettings v =
-        baseVideo(codec.encoder, w, h, toRational(usableRate(aviFrameRate, sourceFrameRate)),
-                  codec.sizeMultiple);
+        baseVideo(path, codec.userName, codec.encoder, w, h,
+                  toRational(usableRate(aviFrameRate, sourceFrameRate)), codec.sizeMultiple);
     v.pixelFormat = codec.pixelFormat;
     if (s.hasKeyFrameInterval && s.keyFrameInterval > 0) v.keyFrameInterval = s.keyFrameInterval;
     if (s.hasBitRate && s.useBitRate) {
@@ -352,7 +365,7 @@ OutputSettings FfmpegVideoFile::Output::plan(const std::string& path, int output
     switch (outputType) {
         case OutputAvi:
             plan.muxer = "avi";
-            if (video) plan.video = aviVideo();
+            if (video) plan.video = aviVideo(path);
             if (hasAudio()) plan.audio = aviAudio();
             break;
         case OutputMpeg: {
@@ -362,7 +375,8 @@ OutputSettings FfmpegVideoFile::Output::plan(const std::string& path, int output
                 const int w = mpegWidth > 0 ? mpegWidth : width;
                 const int h = mpegHeight > 0 ? mpegHeight : height;
                 plan.video =
-                    baseVideo(mpegVersion == 2 ? "mpeg2video" : "mpeg1video", w, h,
+                    baseVideo(path, mpegVersion == 2 ? "MPEG-2 video" : "MPEG-1 video",
+                              mpegVersion == 2 ? "mpeg2video" : "mpeg1video", w, h,
                               legalMpegRate(usableRate(mpegFrameRate, sourceFrameRate)), 2);
                 const int kbps = mpegKbps > 0 ? mpegKbps : (mpegVersion == 2 ? 2376 : 1150);
                 plan.video->bitRate = static_cast<std::int64_t>(kbps) * 1000;
@@ -383,7 +397,7 @@ OutputSettings FfmpegVideoFile::Output::plan(const std::string& path, int output
             checkIndex(wmvIndex, wmvProfiles().size(), "Windows Media profile");
             const WmvProfile& p = wmvProfiles()[static_cast<std::size_t>(wmvIndex) - 1];
             if (video) {
-                plan.video = baseVideo(p.videoEncoder, width, height,
+                plan.video = baseVideo(path, p.name, p.videoEncoder, width, height,
                                        toRational(usableRate(sourceFrameRate, 0)), 2);
                 plan.video->bitRate = static_cast<std::int64_t>(p.videoKbps) * 1000;
             }
@@ -402,9 +416,15 @@ OutputSettings FfmpegVideoFile::Output::plan(const std::string& path, int output
             checkIndex(rmIndex, rmCodecs().size(), "RealMedia codec");
             const RmCodec& c = rmCodecs()[static_cast<std::size_t>(rmIndex) - 1];
             if (video) {
-                plan.video = baseVideo(c.videoEncoder, width, height,
-                                       toRational(usableRate(sourceFrameRate, 0)), c.sizeMultiple);
-                plan.video->bitRate = static_cast<std::int64_t>(c.videoKbps) * 1000;
+                // RealMedia keeps whole frames per second, and a frame must fit one of its
+                // packets: the encoder is held to frames below that size.
+                const int rate = realMediaRate(sourceFrameRate);
+                plan.video = baseVideo(path, c.name, c.videoEncoder, width, height,
+                                       AVRational{rate, 1}, c.sizeMultiple);
+                plan.video->maxFrameBytes = kRealMediaMaxFrameBytes;
+                plan.video->bitRate =
+                    std::min<std::int64_t>(static_cast<std::int64_t>(c.videoKbps) * 1000,
+                                           std::int64_t{kRealMediaMaxFrameBytes} * 8 * rate / 2);
             }
             if (hasAudio()) {
                 AudioEncoderSettings a;
