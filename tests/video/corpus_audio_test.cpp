@@ -101,10 +101,33 @@ std::optional<std::int64_t> firstBeepMs(VideoFile& file) {
     }
 }
 
+// SamplesCount, AudioLength and what ReadAudio gives agree within one block; returns the read.
+AudioRead expectCountAndReadsAgree(VideoFile& in) {
+    const int blockSamples = kBlock / (2 * in.Channels());
+    const double blockMs = 1000.0 * blockSamples / in.SampleRate();
+    const std::int64_t startMs = in.AudioPosition();
+    const AudioRead read = readAllAudio(in);
+    EXPECT_NEAR(in.SamplesCount(), read.samples, blockSamples);
+    EXPECT_NEAR(in.AudioLength(), read.endMs, blockMs);
+    EXPECT_NEAR(read.firstMs, startMs, blockMs);
+    return read;
+}
+
+std::vector<CorpusFile> filesWhere(bool CorpusFile::*asked) {
+    std::vector<CorpusFile> files;
+    for (const CorpusFile& f : kFiles)
+        if (f.*asked) files.push_back(f);
+    return files;
+}
+
+std::string fileName(const ::testing::TestParamInfo<CorpusFile>& info) {
+    return info.param.name;
+}
+
 class CorpusAudio : public ::testing::TestWithParam<CorpusFile> {};
 
-// SamplesCount, AudioLength and what ReadAudio gives agree within one block, and the track is as
-// long as the sound that was put in.
+// The facts, the count, the length and the reads agree, and the track is as long as the sound
+// that was put in, where it was put.
 TEST_P(CorpusAudio, CountLengthAndReadsAgree) {
     const CorpusFile& f = GetParam();
     FfmpegVideoFile in;
@@ -113,23 +136,20 @@ TEST_P(CorpusAudio, CountLengthAndReadsAgree) {
     EXPECT_EQ(in.HasVideo(), f.hasVideo);
     EXPECT_EQ(in.SampleRate(), f.sampleRate);
     EXPECT_EQ(in.Channels(), f.channels);
-    const int blockSamples = kBlock / (2 * f.channels);
-    const double blockMs = 1000.0 * blockSamples / f.sampleRate;
-    const std::int64_t startMs = in.AudioPosition();
     if (f.hasVideo) {
-        EXPECT_NEAR(startMs - in.VideoPosition(), f.audioStartsMs, 30);
+        EXPECT_NEAR(in.AudioPosition() - in.VideoPosition(), f.audioStartsMs, 30);
     }
-    const AudioRead read = readAllAudio(in);
-    EXPECT_NEAR(in.SamplesCount(), read.samples, blockSamples);
-    EXPECT_NEAR(in.AudioLength(), read.endMs, blockMs);
-    EXPECT_NEAR(read.firstMs, startMs, blockMs);
+    const AudioRead read = expectCountAndReadsAgree(in);
     EXPECT_NEAR(read.samples * 1000.0 / f.sampleRate, f.audioSeconds * 1000, 60);
 }
 
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAudio, ::testing::ValuesIn(kFiles), fileName);
+
+class CorpusFlashAndBeep : public ::testing::TestWithParam<CorpusFile> {};
+
 // Read through the component, the flash and the beep are where they are in the file.
-TEST_P(CorpusAudio, FlashAndBeepAgreeWhenRead) {
+TEST_P(CorpusFlashAndBeep, AgreeWhenRead) {
     const CorpusFile& f = GetParam();
-    if (!f.flashAndBeep) GTEST_SKIP() << "no flash and beep in this file";
     FfmpegVideoFile video, audio;
     video.Open(test::corpusPath(f.name));
     audio.Open(test::corpusPath(f.name));
@@ -139,7 +159,46 @@ TEST_P(CorpusAudio, FlashAndBeepAgreeWhenRead) {
     EXPECT_NEAR(*beep - *flash, 0, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusAudio, ::testing::ValuesIn(kFiles),
+// A seek just before a beep reads it where a straight read has it (the beeps are 2 s apart).
+TEST_P(CorpusFlashAndBeep, SeekFindsTheBeepWhereAStraightReadDoes) {
+    const CorpusFile& f = GetParam();
+    FfmpegVideoFile straight, file;
+    straight.Open(test::corpusPath(f.name));
+    file.Open(test::corpusPath(f.name));
+    const auto beep = firstBeepMs(straight);
+    ASSERT_TRUE(beep);
+    for (const std::int64_t after : {2000, 0}) {
+        const auto position = static_cast<std::int32_t>(*beep + after - 50);
+        SCOPED_TRACE(position);
+        file.Seek(position);
+        EXPECT_EQ(file.AudioPosition(), position);
+        const auto found = firstBeepMs(file);
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(*found, *beep + after, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFlashAndBeep,
+                         ::testing::ValuesIn(filesWhere(&CorpusFile::flashAndBeep)), fileName);
+
+class ClipAudio : public ::testing::TestWithParam<test::ClipInfo> {};
+
+// The test clips too: every file's count, length and reads agree.
+TEST_P(ClipAudio, CountLengthAndReadsAgree) {
+    FfmpegVideoFile in;
+    in.Open(test::clipPath(GetParam().clip));
+    ASSERT_TRUE(in.HasAudio());
+    expectCountAndReadsAgree(in);
+}
+
+std::vector<test::ClipInfo> clipsWithAudio() {
+    std::vector<test::ClipInfo> clips;
+    for (const test::ClipInfo& info : test::allClips())
+        if (info.hasAudio) clips.push_back(info);
+    return clips;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, ClipAudio, ::testing::ValuesIn(clipsWithAudio()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- converting ----
@@ -276,9 +335,8 @@ void PrintTo(const ConvertCase& c, std::ostream* os) {
 // Every output kind for each file whose row asks for it.
 std::vector<ConvertCase> casesOf(bool CorpusFile::*asked) {
     std::vector<ConvertCase> cases;
-    for (const CorpusFile& f : kFiles)
-        if (f.*asked)
-            for (const OutputKind& k : kKinds) cases.push_back({f, k});
+    for (const CorpusFile& f : filesWhere(asked))
+        for (const OutputKind& k : kKinds) cases.push_back({f, k});
     return cases;
 }
 
