@@ -25,10 +25,12 @@ struct VideoIndex {
     std::vector<std::uint8_t> repeats;
     std::int64_t lastDuration = 0;  // how long the last frame is shown
     // Key frames, ascending: the frame whose picture the decoder gives first when it starts
-    // there, the timestamp to seek to and the byte position of its packet (-1 when unknown).
+    // there, the timestamp to seek to, and how its packet is known again after a seek: its byte
+    // position (-1 when unknown) and its own presentation time (INT64_MIN when it has none).
     std::vector<int> keyFrame;
     std::vector<std::int64_t> keySeek;
     std::vector<std::int64_t> keyPos;
+    std::vector<std::int64_t> keyPts;
     std::int64_t bytes = 0;
 
     bool empty() const { return framePts.empty(); }

@@ -57,9 +57,11 @@ int VideoCursor::keyDecodingStartedOn() const {
         for (int k = 0; k < keys; ++k)
             if (index_.keyPos[k] == pos) return k;
     }
+    // Demuxers that assemble packets (MPEG program streams) know no position, and often no
+    // decoding time, for the first packet after a seek.
     if (time != AV_NOPTS_VALUE) {
         for (int k = 0; k < keys; ++k)
-            if (index_.keySeek[k] == time) return k;
+            if (index_.keySeek[k] == time || index_.keyPts[k] == time) return k;
     }
     return -1;
 }

@@ -131,6 +131,7 @@ void buildVideoIndex(const AVStream* stream, std::vector<VideoPacket>& packets, 
     video.keyFrame.clear();
     video.keySeek.clear();
     video.keyPos.clear();
+    video.keyPts.clear();
     video.lastDuration = 0;
     if (packets.empty()) return;
     const std::int64_t frameDuration = typicalFrameDuration(stream, packets);
@@ -217,6 +218,7 @@ void buildVideoIndex(const AVStream* stream, std::vector<VideoPacket>& packets, 
         video.keyFrame.push_back(anchor);
         video.keySeek.push_back(known(p.dts) ? p.dts : known(p.pts) ? p.pts : times[packet]);
         video.keyPos.push_back(p.pos);
+        video.keyPts.push_back(p.pts);
     }
 
     // The last frame lasts as long as its packet says, else as long as a typical frame.
