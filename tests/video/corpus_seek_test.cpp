@@ -34,6 +34,8 @@ const SeekRow kRows[] = {
     // 48 pictures in 51 chunks: three empty ones at the start repeat the first picture.
     {"avi_mpeg4_packed", 51, 3},
     {"asf_mpeg4_bframes", 60},
+    {"mp4_h264_bframes", 60},
+    {"ts_mpeg2_bframes", 50},
     {"avi_mjpeg_ntsc", 45},
     {"avi_cinepak_allkey", 50},
     {"avi_msvideo1_allkey", 50},
