@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ const SeekRow kRows[] = {
     {"one_frame_avi", 1},
     {"avi_empty_chunks", 75, 50},
 };
+
+void PrintTo(const SeekRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 struct Straight {
     std::vector<Bytes> frames;
