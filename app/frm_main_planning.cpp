@@ -124,7 +124,10 @@ bool FrmMain::CheckPlannedOutputs(ui::Control& planned, bool folders) {
 
         convert::FrmOverWrite& dialog = program_.frmOverWrite();
         dialog.Clear(planned);
-        for (int i : listed) dialog.AddOutput(planned.items()[static_cast<size_t>(i)], i);
+        for (int i : listed) {
+            dialog.AddOutput(planned.items()[static_cast<size_t>(i)], i,
+                             lstFiles.items()[static_cast<size_t>(i)]);
+        }
         if (listed.empty()) return true;
         dialog.Label1.setText(folders ? convert::FrmOverWrite::kFolderPrompt
                                       : convert::FrmOverWrite::kFilePrompt);

@@ -36,8 +36,12 @@ void FrmOverWrite::Clear(ui::Control& plannedList) {
     plannedIndexes_.clear();
 }
 
-void FrmOverWrite::AddOutput(const std::string& fullPath, int plannedIndex) {
+void FrmOverWrite::AddOutput(const std::string& fullPath, int plannedIndex,
+                             const std::string& source) {
     ListView1.addItem(common::FileName(fullPath, separator_));
+    if (!source.empty()) {
+        ListView1.setItemState(ListView1.itemCount() - 1, ui::ItemState::None, source);
+    }
     ListOver.addItem(fullPath);
     plannedIndexes_.push_back(plannedIndex);
 }

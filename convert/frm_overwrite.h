@@ -51,8 +51,9 @@ class FrmOverWrite : public ui::Form {
     // Empties the list and names the planned-output list that new names are written back to.
     void Clear(ui::Control& plannedList);
     // Lists the planned output `fullPath`, entry `plannedIndex` of the planned-output list: an
-    // item with the name part of the path, and the path in ListOver at the same position.
-    void AddOutput(const std::string& fullPath, int plannedIndex);
+    // item with the name part of the path, and the path in ListOver at the same position. The
+    // item's tip names `source`, so that two outputs of one name can be told apart.
+    void AddOutput(const std::string& fullPath, int plannedIndex, const std::string& source = {});
 
     // ---- what the last Ok left for the repeated check ----
     // How many items were given new names and written back.

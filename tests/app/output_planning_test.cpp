@@ -28,6 +28,10 @@ class OutputPlanning : public ProgramTest {
         platform.modalActions["frmOverWrite"] = [this](ui::Form&) {
             auto& dialog = program->frmOverWriteModel();
             seen.push_back(dialog.ListView1.items());
+            tips.emplace_back();
+            for (int i = 0; i < dialog.ListView1.itemCount(); ++i) {
+                tips.back().push_back(dialog.ListView1.itemTip(i));
+            }
             flagsAtShow.push_back(program->overwrite.OverwriteAccepted ||
                                   program->overwrite.OverwriteCancelled);
             prompts.push_back(dialog.Label1.text());
@@ -68,6 +72,7 @@ class OutputPlanning : public ProgramTest {
     fs::path root;
     std::vector<std::function<void(convert::FrmOverWrite&)>> rounds;
     std::vector<Items> seen;  // the names listed at each showing
+    std::vector<Items> tips;  // and their tips
     std::vector<bool> flagsAtShow;
     std::vector<std::string> prompts;
 };
@@ -209,6 +214,8 @@ TEST_F(OutputPlanning, TwoSourcesOfOneNameIntoOneFolderAreListedAndRenamedApart)
     EXPECT_TRUE(CheckFiles());
     EXPECT_EQ(seen, (std::vector<Items>{{"a.avi", "a.avi"}}));
     EXPECT_EQ(main().ListOut.items(), (Items{at("out/a.avi"), at("out/a2.avi"), at("out/b.avi")}));
+    // Each name's tip says which source it is made from.
+    EXPECT_EQ(tips, (std::vector<Items>{{at("v1/a.avi"), at("v2/a.avi")}}));
 }
 
 TEST_F(OutputPlanning, NoToTheQuestionKeepsTheDialogOpen) {
