@@ -174,7 +174,12 @@ std::vector<std::string> QtPlatform::openFileNames(const std::string& title,
 
 std::string QtPlatform::selectFolder(const std::string& title, ui::Form* owner) {
     if (ending_) return {};
-    const QString folder = QFileDialog::getExistingDirectory(dialogParent(owner), toQt(title));
+    // Folders only, a folder may be typed, and browsing starts at the desktop (the home folder
+    // where there is no desktop folder).
+    QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
+    const QString folder = QFileDialog::getExistingDirectory(dialogParent(owner), toQt(title),
+                                                             start, QFileDialog::ShowDirsOnly);
     return folder.isEmpty() || ending_ ? std::string() : native(folder);
 }
 
