@@ -39,8 +39,11 @@ void PrintTo(const CorpusFile& f, std::ostream* os) {
     *os << f.name;
 }
 
+// WMA's decoder gives its first sound one or two frames (46 ms each) into the track: its sound
+// starts that much after the picture, in step with it.
 const CorpusFile kFiles[] = {
     {"asf_wma2", true, 44100, 2, 4.0, 46, true, false},
+    {"avi_wma2", true, 44100, 2, 4.0, 93, true, false},
     {"asf_vorbis_vbr", true, 44100, 2, 4.0, 0, true, false},
     {"asf_speex_voice", true, 16000, 1, 4.0, 0, true, false},
     {"rm_ac3", true, 48000, 2, 4.0, 0, true, false},
