@@ -120,39 +120,52 @@ void FrmOverWrite::Command1_Click() {
 
     // Each listed output takes its own new name: two sources planned into one output get one
     // name each. An entry of the planned list that no item stands for takes the new name of the
-    // item whose old path it equals. Every new path comes from the list as it was, so one rename
-    // never feeds the next.
+    // first item whose old path it equals. Every new path comes from the list as it was, so one
+    // rename never feeds the next. Items filled without their entries (a caller that filled
+    // ListView1 and ListOver itself) stand for none, and their paths go to every equal entry.
+    const bool entriesKnown = plannedIndexes_.size() == static_cast<size_t>(ListOver.itemCount());
+    const auto entryOf = [&](int item) {
+        return entriesKnown ? plannedIndexes_[static_cast<size_t>(item)] : -1;
+    };
+    const auto oldPath = [&](int item) -> const std::string& {
+        return ListOver.items()[static_cast<size_t>(item)];
+    };
     renamedCount_ = 0;
     agreed_.clear();
+    std::vector<std::string> newPaths(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (!renamed[static_cast<size_t>(i)]) {
+            agreed_.emplace_back(entryOf(i), oldPath(i));
+            continue;
+        }
+        ++renamedCount_;
+        newPaths[static_cast<size_t>(i)] =
+            common::JoinWithSeparator(common::ParentFolder(oldPath(i), separator_),
+                                      ListView1.items()[static_cast<size_t>(i)], separator_);
+    }
     if (plannedList_ != nullptr) {
         const std::vector<std::string> before = plannedList_->items();
-        std::vector<const std::string*> newPath(before.size(), nullptr);
+        const auto inList = [&](int entry) {
+            return entry >= 0 && static_cast<size_t>(entry) < before.size();
+        };
         std::vector<bool> listed(before.size(), false);
-        std::vector<std::string> paths(static_cast<size_t>(count));
+        std::vector<int> takesFrom(before.size(), -1);  // the item whose new path entry j takes
         for (int i = 0; i < count; ++i) {
-            const auto at = static_cast<size_t>(plannedIndexes_[static_cast<size_t>(i)]);
-            if (at < before.size()) listed[at] = true;
+            if (!inList(entryOf(i))) continue;
+            listed[static_cast<size_t>(entryOf(i))] = true;
+            if (renamed[static_cast<size_t>(i)]) takesFrom[static_cast<size_t>(entryOf(i))] = i;
         }
         for (int i = 0; i < count; ++i) {
-            const std::string& oldPath = ListOver.items()[static_cast<size_t>(i)];
-            const auto at = static_cast<size_t>(plannedIndexes_[static_cast<size_t>(i)]);
-            if (!renamed[static_cast<size_t>(i)]) {
-                agreed_.emplace_back(static_cast<int>(at), oldPath);
-                continue;
-            }
-            ++renamedCount_;
-            paths[static_cast<size_t>(i)] =
-                common::JoinWithSeparator(common::ParentFolder(oldPath, separator_),
-                                          ListView1.items()[static_cast<size_t>(i)], separator_);
-            if (at < before.size()) newPath[at] = &paths[static_cast<size_t>(i)];
+            if (!renamed[static_cast<size_t>(i)]) continue;
             for (size_t j = 0; j < before.size(); ++j) {
-                if (!listed[j] && newPath[j] == nullptr && before[j] == oldPath) {
-                    newPath[j] = &paths[static_cast<size_t>(i)];
-                }
+                if (!listed[j] && takesFrom[j] < 0 && before[j] == oldPath(i)) takesFrom[j] = i;
             }
         }
         for (size_t j = 0; j < before.size(); ++j) {
-            if (newPath[j] != nullptr) plannedList_->setItemText(static_cast<int>(j), *newPath[j]);
+            if (takesFrom[j] >= 0) {
+                plannedList_->setItemText(static_cast<int>(j),
+                                          newPaths[static_cast<size_t>(takesFrom[j])]);
+            }
         }
     }
     platform_.hide(*this);

@@ -108,6 +108,17 @@ TEST_F(OverwriteDialog, AnEqualEntryNoItemStandsForTakesTheNewName) {
     EXPECT_EQ(planned.items(), (Items{"/o/a2.avi", "/o/b.avi", "/o/c.avi", "/o/a2.avi"}));
 }
 
+TEST_F(OverwriteDialog, ItemsFilledWithoutTheirEntriesRenameEveryEqualEntry) {
+    dialog.Clear(planned);
+    dialog.ListView1.addItem("a.avi");
+    dialog.ListOver.addItem("/o/a.avi");
+    ASSERT_TRUE(dialog.show());
+    Rename(0, "a2.avi");
+    dialog.Command1.click();
+    EXPECT_EQ(planned.items(), (Items{"/o/a2.avi", "/o/b.avi", "/o/c.avi", "/o/a2.avi"}));
+    EXPECT_EQ(dialog.renamedCount(), 1);
+}
+
 TEST_F(OverwriteDialog, TwoItemsOfOnePathTakeOneNameEach) {
     Show({0, 3});  // two sources planned into /o/a.avi
     Rename(0, "a-first.avi");
