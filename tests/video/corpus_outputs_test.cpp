@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,55 @@ TEST(CorpusOutputRefusal, ASizeThatCannotKeepItsShapeIsRefusedBeforeTheFileIsMad
         }
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Refusals say which file and why in words, before the library's own reason, and keep the
+// numbers callers test.
+TEST(CorpusOutputRefusal, RefusalsNameTheFileAndWhy) {
+    const std::string missing = test::tempPath("no such file.avi");
+    const std::string text = test::tempPath("notes.avi");
+    {
+        std::ofstream out(text);
+        out << "These are not pictures.\n";
+    }
+    const std::string folderless = test::tempPath("no folder") + "/out.avi";
+    struct Case {
+        std::string name;
+        std::function<void()> action;
+        std::uint32_t number;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"missing",
+         [&] { FfmpegVideoFile().Open(missing); },
+         kErrorCannotOpen,
+         {missing, "does not exist"}},
+        {"not video",
+         [&] { FfmpegVideoFile().Open(text); },
+         kErrorCannotOpen,
+         {text, "not in a format this program reads"}},
+        {"no folder",
+         [&] {
+             FfmpegVideoFile out;
+             out.SetAudioFormat(44100, 2);
+             out.SetVideoFormat(176, 144, 25);
+             out.Create(folderless, OutputAvi);
+         },
+         kErrorCannotCreate,
+         {folderless, "cannot be written there"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.action();
+            ADD_FAILURE() << "nothing was refused";
+        } catch (const VideoError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            for (const std::string& words : c.words) {
+                EXPECT_NE(std::string(e.what()).find(words), std::string::npos)
+                    << "\"" << e.what() << "\" does not say " << words;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "stream_reader.h"
 
 #include "ffmpeg_ptr.h"
+#include "open_failure.h"
 #include "video/video_error.h"
 
 namespace fw::video {
@@ -59,7 +60,8 @@ struct StreamReader::State {
     }
 
     [[noreturn]] void fail(int code) const {
-        throw VideoError(kErrorCannotOpen, "Cannot open '" + path + "': " + ffmpegReason(code));
+        throw VideoError(kErrorCannotOpen,
+                         "Cannot open '" + path + "': " + openFailureReason(code));
     }
 
     // The next packet of our stream that the decoder should see; false at the end of the file.
