@@ -22,7 +22,6 @@ bool packetsTellTheirLength(const AVCodecParameters& par, int packetBytes) {
         case AV_CODEC_ID_MP3:
         case AV_CODEC_ID_AC3:
         case AV_CODEC_ID_EAC3:
-        case AV_CODEC_ID_AAC:
         case AV_CODEC_ID_DTS:
         case AV_CODEC_ID_GSM:
         case AV_CODEC_ID_GSM_MS:
@@ -30,6 +29,9 @@ bool packetsTellTheirLength(const AVCodecParameters& par, int packetBytes) {
         case AV_CODEC_ID_ADPCM_IMA_WAV:
         case AV_CODEC_ID_ADPCM_IMA_QT:
             return true;
+        case AV_CODEC_ID_AAC:
+            // HE-AAC decodes twice the samples its frame size says, at twice the rate.
+            return par.profile != FF_PROFILE_AAC_HE && par.profile != FF_PROFILE_AAC_HE_V2;
         default:
             return false;
     }
