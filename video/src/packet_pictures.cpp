@@ -15,6 +15,28 @@ int readBe16(const std::uint8_t* p) {
     return (p[0] << 8) | p[1];
 }
 
+// Reads bits most significant first; past the end it gives zeros and remembers that it ran out.
+class BitReader {
+  public:
+    BitReader(const std::uint8_t* data, int size) : data_(data), bits_(size * 8) {}
+    unsigned read(int count) {
+        unsigned value = 0;
+        for (int i = 0; i < count; ++i) {
+            unsigned bit = 0;
+            if (at_ < bits_) bit = (data_[at_ >> 3] >> (7 - (at_ & 7))) & 1;
+            value = (value << 1) | bit;
+            ++at_;
+        }
+        return value;
+    }
+    bool overrun() const { return at_ > bits_; }
+
+  private:
+    const std::uint8_t* data_;
+    int bits_;
+    int at_ = 0;
+};
+
 // MPEG-1/2 video: the picture header's coding type (1 I, 2 P, 3 B).
 PacketPictures mpegVideo(const std::uint8_t* data, int size) {
     PacketPictures out;
@@ -42,10 +64,14 @@ PacketPictures mpeg4Video(const std::uint8_t* data, int size) {
             out.bFrame = type == 2;
             out.knowsIntra = true;
             out.intra = type == 0;
+            for (int k = 0; k < 8 && i + 4 + k < size; ++k)
+                out.vopHeader[out.vopHeaderBytes++] = data[i + 4 + k];
         }
         ++out.pictures;
         i += 4;
     }
+    out.vopTimeResolution = mpeg4TimeResolution(data, size);
+    // Until the stream's time resolution is known, a packet this small is taken for a placeholder.
     if (out.pictures == 1 && size <= kMaxPlaceholderBytes) {
         out.notCoded = true;
         out.pictures = 0;
@@ -83,6 +109,48 @@ PacketPictures cinepak(const std::uint8_t* data, int size) {
 }
 
 }  // namespace
+
+int mpeg4TimeResolution(const std::uint8_t* data, int size) {
+    for (int i = 0; i + 4 < size; ++i) {
+        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1 || (data[i + 3] & 0xF0) != 0x20)
+            continue;
+        BitReader bits(data + i + 4, size - i - 4);
+        bits.read(1);  // random_accessible_vol
+        bits.read(8);  // video_object_type_indication
+        int verid = 1;
+        if (bits.read(1)) {  // is_object_layer_identifier
+            verid = static_cast<int>(bits.read(4));
+            bits.read(3);
+        }
+        if (bits.read(4) == 15) bits.read(16);  // extended pixel aspect ratio
+        if (bits.read(1)) {                     // vol_control_parameters
+            bits.read(3);                       // chroma_format, low_delay
+            if (bits.read(1)) bits.read(79);    // vbv_parameters
+        }
+        const unsigned shape = bits.read(2);
+        if (shape == 3 && verid != 1) bits.read(4);
+        bits.read(1);  // marker
+        const int resolution = static_cast<int>(bits.read(16));
+        return bits.overrun() ? 0 : resolution;
+    }
+    return 0;
+}
+
+bool mpeg4PictureCoded(const PacketPictures& pictures, int timeResolution) {
+    if (timeResolution <= 0 || pictures.vopHeaderBytes == 0) return true;
+    int incrementBits = 1;
+    while ((1 << incrementBits) < timeResolution) ++incrementBits;
+    BitReader bits(pictures.vopHeader, pictures.vopHeaderBytes);
+    bits.read(2);  // vop_coding_type
+    int seconds = 0;
+    while (bits.read(1) && ++seconds < 60) {
+    }              // modulo_time_base
+    bits.read(1);  // marker
+    bits.read(incrementBits);
+    bits.read(1);  // marker
+    const bool coded = bits.read(1) != 0;
+    return bits.overrun() || coded;
+}
 
 PacketPictures inspectPacket(int codecId, const std::uint8_t* data, int size) {
     if (!data || size <= 0) return {};

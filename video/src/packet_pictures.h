@@ -16,10 +16,22 @@ struct PacketPictures {
     bool notCoded = false;  // a placeholder without a picture of its own
     bool knowsIntra = false;
     bool intra = false;  // with knowsIntra: the packet decodes without any picture before it
+    // MPEG-4: whether a lone picture is coded depends on the time resolution of the stream's
+    // VOL header, which may come in an earlier packet; the first bytes of its VOP header are
+    // kept for mpeg4PictureCoded, and a VOL header in this packet gives its time resolution.
+    int vopTimeResolution = 0;
+    std::uint8_t vopHeader[8] = {};
+    int vopHeaderBytes = 0;
 };
 
 // `codecId` is the AVCodecID of the stream. Codecs the function does not know give one picture
 // that is no B-frame, and knowsIntra false.
 PacketPictures inspectPacket(int codecId, const std::uint8_t* data, int size);
+
+// The vop_time_increment_resolution of the first MPEG-4 VOL header in the bytes, 0 without one.
+int mpeg4TimeResolution(const std::uint8_t* data, int size);
+// Whether the VOP whose header `pictures` kept is coded, at that time resolution; true when
+// the header cannot tell.
+bool mpeg4PictureCoded(const PacketPictures& pictures, int timeResolution);
 
 }  // namespace fw::video

@@ -122,6 +122,23 @@ void fillEmptyChunks(const AVStream* stream, std::vector<VideoPacket>& packets,
     packets = std::move(filled);
 }
 
+// A lone MPEG-4 picture is a placeholder when its header says it is not coded: the decoder
+// gives nothing for it. Its header is read at the time resolution of the VOL header before it.
+void findUncodedPictures(const AVStream* stream, std::vector<VideoPacket>& packets) {
+    const AVCodecParameters* par = stream->codecpar;
+    if (par->codec_id != AV_CODEC_ID_MPEG4) return;
+    int resolution = mpeg4TimeResolution(par->extradata, par->extradata_size);
+    for (VideoPacket& p : packets) {
+        PacketPictures& pictures = p.pictures;
+        if (pictures.vopTimeResolution > 0) resolution = pictures.vopTimeResolution;
+        if (resolution <= 0 || p.empty || pictures.vopHeaderBytes == 0) continue;
+        if (pictures.pictures > 1) continue;
+        pictures.notCoded = !mpeg4PictureCoded(pictures, resolution);
+        pictures.pictures = pictures.notCoded ? 0 : 1;
+        if (pictures.notCoded) pictures.intra = false;
+    }
+}
+
 }  // namespace
 
 void buildVideoIndex(const AVStream* stream, std::vector<VideoPacket>& packets, VideoIndex& video,
@@ -135,6 +152,7 @@ void buildVideoIndex(const AVStream* stream, std::vector<VideoPacket>& packets, 
     video.lastDuration = 0;
     if (packets.empty()) return;
     const std::int64_t frameDuration = typicalFrameDuration(stream, packets);
+    findUncodedPictures(stream, packets);
 
     bool packed = false;
     bool anyBFrame = false;
