@@ -30,8 +30,9 @@ constexpr std::int64_t kStillPictureMs = 1000;
 constexpr std::size_t kHoldCapacity = 128;
 
 struct Job {
-    EncoderFrame frame;  // video, already converted
-    Bytes block;         // audio
+    EncoderFrame frame;        // video, already converted
+    Bytes block;               // audio
+    bool holdPicture = false;  // video: the last picture is shown on until timeMs
     std::int64_t timeMs = 0;
 };
 
@@ -57,6 +58,8 @@ struct OutputWriter::State {
     std::optional<std::int64_t> firstAudioMs;
     std::optional<std::int64_t> audioEndMs;  // where the last block written ends, source time
     std::optional<std::int64_t> videoEndMs;  // time of the last frame written, source time
+    std::int64_t pictureHeldMs = 0;          // source time the last picture is shown until so far
+    void holdStillPicture();
     std::deque<std::pair<Job, std::int64_t>> held;
     void submit(Job job, std::int64_t positionMs, bool isVideo);
     void release();
@@ -234,9 +237,13 @@ void OutputWriter::State::writePacket(AVPacket& packet, const AVCodecContext& en
 }
 
 void OutputWriter::State::run(Job& job) {
-    const bool isVideo = static_cast<bool>(job.frame);
+    const bool isVideo = job.frame || job.holdPicture;
     try {
-        if (isVideo) {
+        if (job.holdPicture) {
+            const AVCodecContext& encoder = video->context();
+            video->holdUntil(job.timeMs,
+                             [&](AVPacket& p) { writePacket(p, encoder, *videoStream); });
+        } else if (isVideo) {
             const AVCodecContext& encoder = video->context();
             video->place(std::move(job.frame), job.timeMs,
                          [&](AVPacket& p) { writePacket(p, encoder, *videoStream); });
@@ -403,6 +410,22 @@ void OutputWriter::writeAudio(const AudioView& block) {
                                                    1000 / block.header.sampleRate);
     }
     s.submit(std::move(job), block.header.positionMs, false);
+    s.holdStillPicture();
+}
+
+// A picture that stopped long before the sound is shown on while the sound is written, a still
+// picture's worth behind it, so that the frames it takes are encoded along the way rather than
+// all at the end; a frame that does come later still finds its place free.
+void OutputWriter::State::holdStillPicture() {
+    if (!videoStream || !videoEndMs || !audioEndMs || !originMs) return;
+    const std::int64_t until = *audioEndMs - kStillPictureMs;
+    if (until - std::max(*videoEndMs, pictureHeldMs) < kStillPictureMs / 4) return;
+    if (until - *videoEndMs <= kStillPictureMs) return;
+    pictureHeldMs = until;
+    Job job;
+    job.holdPicture = true;
+    job.timeMs = until - *originMs;
+    post(std::move(job));
 }
 
 void OutputWriter::close() {
