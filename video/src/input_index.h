@@ -50,8 +50,10 @@ struct VideoIndex {
 struct AudioIndex {
     Rational timeBase;
     int sampleRate = 0;
-    std::vector<std::int64_t> packetPts;    // ascending
-    std::vector<std::int64_t> packetStart;  // first sample of each packet, from 0
+    // The stream in pieces, ascending: its packets, or for codecs counted by decoding the frames
+    // the decoder gives (see AudioSampleCounter), with the first sample of each, from 0.
+    std::vector<std::int64_t> packetPts;
+    std::vector<std::int64_t> packetStart;
     std::int64_t totalSamples = 0;
     std::int64_t bytes = 0;
 
