@@ -138,6 +138,9 @@ bool FrmMain::CheckPlannedOutputs(ui::Control& planned, bool folders) {
 
         if (outcome.OverwriteCancelled) return false;
         if (outcome.OverwriteAccepted && dialog.renamedCount() == 0) return true;
+        // Hidden with no answer and no new name (nothing the dialog's own buttons do): showing it
+        // again would ask the same forever, and going on would overwrite unasked.
+        if (!outcome.OverwriteAccepted && dialog.renamedCount() == 0) return false;
         // New names were given: those the user kept after agreeing stay agreed, and the new
         // names are checked again.
         for (const auto& [index, path] : dialog.agreedOutputs()) agreed[index] = path;

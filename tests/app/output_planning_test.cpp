@@ -286,6 +286,12 @@ TEST_F(OutputPlanning, CloseBoxCancelsAndTheProgramEndingEndsTheCheck) {
     EXPECT_FALSE(CheckFiles());
     EXPECT_FALSE(program->frmOverWriteModel().loaded());
 
+    // Hidden without an answer (a script that does nothing) is no agreement either.
+    seen.clear();
+    rounds = {[](convert::FrmOverWrite&) {}};
+    EXPECT_FALSE(CheckFiles());
+    EXPECT_EQ(seen.size(), 1u);
+
     seen.clear();
     rounds = {[this](convert::FrmOverWrite&) { platform.endProgram(); }};
     EXPECT_FALSE(CheckFiles());
