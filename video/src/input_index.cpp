@@ -101,7 +101,7 @@ bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, Vide
             // Empty chunks count too: they show the picture before them again.
             videoPackets.push_back({packet->pts, packet->dts, packet->duration, packet->pos,
                                     (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->size <= 0,
-                                    inspectPacket(format->streams[videoStream]->codecpar->codec_id,
+                                    inspectPacket(*format->streams[videoStream]->codecpar,
                                                   packet->data, packet->size)});
             video.bytes += std::max(packet->size, 0);
         } else if (packet->size > 0 && !(packet->flags & AV_PKT_FLAG_DISCARD)) {

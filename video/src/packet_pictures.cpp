@@ -108,6 +108,39 @@ PacketPictures cinepak(const std::uint8_t* data, int size) {
     return out;
 }
 
+// MS Video 1: 4x4 blocks, bottom row first, each opened by two bytes; a frame decodes alone when
+// no block is skipped (kept from the picture before).
+PacketPictures msVideo1(const std::uint8_t* data, int size, int width, int height, bool paletted) {
+    PacketPictures out;
+    int blocks = (width / 4) * (height / 4);
+    int at = 0;
+    while (blocks > 0) {
+        if (at + 2 > size) return out;  // cut short: say nothing
+        const int b = data[at + 1];
+        at += 2;
+        if ((b & 0xFC) == 0x84) {  // skip code
+            out.knowsIntra = true;
+            out.intra = false;
+            return out;
+        }
+        if (b < 0x80) {  // two colours, or eight in the 16-bit form when the first says so
+            if (paletted) {
+                at += 2;
+            } else {
+                if (at + 2 > size) return out;
+                const bool eight = (data[at + 1] & 0x80) != 0;
+                at += eight ? 16 : 4;
+            }
+        } else if (paletted && b >= 0x90) {  // eight colours
+            at += 8;
+        }
+        --blocks;
+    }
+    out.knowsIntra = true;
+    out.intra = true;
+    return out;
+}
+
 }  // namespace
 
 int mpeg4TimeResolution(const std::uint8_t* data, int size) {
@@ -152,9 +185,9 @@ bool mpeg4PictureCoded(const PacketPictures& pictures, int timeResolution) {
     return bits.overrun() || coded;
 }
 
-PacketPictures inspectPacket(int codecId, const std::uint8_t* data, int size) {
+PacketPictures inspectPacket(const AVCodecParameters& codec, const std::uint8_t* data, int size) {
     if (!data || size <= 0) return {};
-    switch (codecId) {
+    switch (codec.codec_id) {
         case AV_CODEC_ID_MPEG1VIDEO:
         case AV_CODEC_ID_MPEG2VIDEO:
             return mpegVideo(data, size);
@@ -162,6 +195,9 @@ PacketPictures inspectPacket(int codecId, const std::uint8_t* data, int size) {
             return mpeg4Video(data, size);
         case AV_CODEC_ID_CINEPAK:
             return cinepak(data, size);
+        case AV_CODEC_ID_MSVIDEO1:
+            return msVideo1(data, size, codec.width, codec.height,
+                            codec.bits_per_coded_sample == 8);
         default:
             return {};
     }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct AVCodecParameters;
+
 namespace fw::video {
 
 struct PacketPictures {
@@ -24,9 +26,9 @@ struct PacketPictures {
     int vopHeaderBytes = 0;
 };
 
-// `codecId` is the AVCodecID of the stream. Codecs the function does not know give one picture
-// that is no B-frame, and knowsIntra false.
-PacketPictures inspectPacket(int codecId, const std::uint8_t* data, int size);
+// `codec` describes the stream. Codecs the function does not know give one picture that is no
+// B-frame, and knowsIntra false.
+PacketPictures inspectPacket(const AVCodecParameters& codec, const std::uint8_t* data, int size);
 
 // The vop_time_increment_resolution of the first MPEG-4 VOL header in the bytes, 0 without one.
 int mpeg4TimeResolution(const std::uint8_t* data, int size);
