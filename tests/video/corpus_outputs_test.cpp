@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "convert/copy_loop.h"
 #include "ffmpeg_video_file.h"
 #include "output_codecs.h"
+#include "output_writer.h"
 #include "tests/video/clips.h"
 #include "tests/video/output_support.h"
 #include "video/video_error.h"
@@ -218,6 +221,45 @@ TEST(CorpusOutputRefusal, ASizeThatCannotKeepItsShapeIsRefusedBeforeTheFileIsMad
         }
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The last guard, for a frame that still comes out larger than a RealMedia packet (an encoder
+// without the buffer model that holds frames below it): the failure names the file, the stream,
+// the time and the size, and says what is wrong in words.
+TEST(CorpusOutputRefusal, AFrameTooLargeForItsFileIsToldInWords) {
+    const std::string path = test::tempPath("too large.rm");
+    OutputSettings settings;
+    settings.path = path;
+    settings.muxer = "rm";
+    VideoEncoderSettings video;
+    video.encoder = "rv20";
+    video.width = 1088;
+    video.height = 1920;
+    video.bitRate = 20'000'000;
+    settings.video = video;
+    OutputWriter writer(settings);
+    // Noise: no encoder makes it small.
+    std::mt19937 random(7);
+    std::optional<VideoError> failure;
+    try {
+        for (int i = 0; i < 5; ++i) {
+            Bytes frame = test::syntheticFrame(1088, 1920, i * 40);
+            const std::size_t pictureStart = frame.size() - 1088 * 1920 * 3 / 2;
+            for (std::size_t b = pictureStart; b < frame.size(); ++b)
+                frame[b] = static_cast<std::uint8_t>(random());
+            writer.writeVideo(viewFrame(frame));
+        }
+        writer.close();
+    } catch (const VideoError& e) {
+        failure = e;
+    }
+    ASSERT_TRUE(failure) << "a RealMedia packet above 64 KB was written";
+    EXPECT_EQ(failure->number(), kErrorEncode);
+    for (const std::string& words :
+         {path, std::string("video"), std::string("bytes"), std::string("larger than")}) {
+        EXPECT_NE(failure->description().find(words), std::string::npos)
+            << failure->description() << " does not say " << words;
+    }
 }
 
 // Refusals say which file and why in words, before the library's own reason, and keep the

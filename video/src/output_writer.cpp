@@ -231,8 +231,14 @@ void OutputWriter::State::writePacket(AVPacket& packet, const AVCodecContext& en
     const int size = packet.size;
     const int result = av_interleaved_write_frame(format.get(), &packet);
     if (result < 0) {
-        throw VideoError(kErrorEncode, "the file took no packet of " + std::to_string(size) +
-                                           " bytes (" + ffmpegReason(result) + ")");
+        // RealMedia's packets hold at most 64 KB; the container's own words for it are "not yet
+        // implemented".
+        const std::string why = result == AVERROR_PATCHWELCOME && size > 0xFFFF
+                                    ? "it is larger than this kind of file can hold"
+                                    : "the file did not take it";
+        throw VideoError(kErrorEncode, "a packet of " + std::to_string(size) +
+                                           " bytes could not be written: " + why + " (" +
+                                           ffmpegReason(result) + ")");
     }
 }
 
