@@ -40,6 +40,7 @@ const SeekRow kRows[] = {
     {"avi_mjpeg_ntsc", 45},
     {"avi_cinepak_allkey", 50},
     {"avi_msvideo1_allkey", 50},
+    {"avi_zmbv_allkey", 50},
     {"one_frame_mpeg", 1},
     {"one_frame_avi", 1},
     {"avi_empty_chunks", 75, 50},
