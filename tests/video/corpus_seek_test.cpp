@@ -36,6 +36,7 @@ const SeekRow kRows[] = {
     {"avi_mpeg4_packed", 51, 3},
     {"asf_mpeg4_bframes", 60},
     {"mp4_h264_bframes", 60},
+    {"avi_h264_bframes", 50},
     {"ts_mpeg2_bframes", 50},
     {"avi_mjpeg_ntsc", 45},
     {"avi_cinepak_allkey", 50},
