@@ -22,6 +22,9 @@ std::int64_t typicalFrameDuration(const AVStream* stream, const std::vector<Vide
     return 1;
 }
 
+// About 11 hours of an unchanged screen at 25 frames per second.
+constexpr std::int64_t kMaxEmptyChunks = 1000000;
+
 bool known(std::int64_t t) {
     return t != AV_NOPTS_VALUE;
 }
@@ -97,7 +100,11 @@ void fillEmptyChunks(const AVStream* stream, std::vector<VideoPacket>& packets,
                      std::int64_t frameDuration, bool lengthFromHeader) {
     std::vector<VideoPacket> filled;
     filled.reserve(packets.size());
-    auto empty = [](std::int64_t dts) {
+    // A damaged file's times may jump by billions of frames: past this many empty chunks the
+    // gaps are taken for damage, not for an unchanged screen.
+    std::int64_t budget = kMaxEmptyChunks;
+    auto empty = [&](std::int64_t dts) {
+        --budget;
         return VideoPacket{AV_NOPTS_VALUE, dts, 0, -1, false, true, PacketPictures{}};
     };
     std::int64_t first = AV_NOPTS_VALUE;
@@ -105,19 +112,22 @@ void fillEmptyChunks(const AVStream* stream, std::vector<VideoPacket>& packets,
     for (const VideoPacket& p : packets) {
         if (known(p.dts) && known(previous)) {
             const std::int64_t frames = (p.dts - previous + frameDuration / 2) / frameDuration;
-            for (std::int64_t k = 1; k < frames; ++k)
-                filled.push_back(empty(previous + k * frameDuration));
+            if (frames - 1 <= budget)
+                for (std::int64_t k = 1; k < frames; ++k)
+                    filled.push_back(empty(previous + k * frameDuration));
         }
         if (known(p.dts)) {
-            previous = p.dts;
+            previous = known(previous) ? std::max(previous, p.dts) : p.dts;
             if (!known(first)) first = p.dts;
         }
         filled.push_back(p);
     }
     if (lengthFromHeader && stream->nb_frames > 0 && known(first) && known(previous)) {
         const std::int64_t counted = (previous - first) / frameDuration + 1;
-        for (std::int64_t k = 1; k <= stream->nb_frames - counted; ++k)
-            filled.push_back(empty(previous + k * frameDuration));
+        const std::int64_t missing = stream->nb_frames - counted;
+        if (missing <= budget)
+            for (std::int64_t k = 1; k <= missing; ++k)
+                filled.push_back(empty(previous + k * frameDuration));
     }
     packets = std::move(filled);
 }
