@@ -202,6 +202,32 @@ TEST_P(CorpusOutputs, HoldsWhatItsRowSays) {
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusOutputs, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.corpus); });
 
+// Every file of the corpus, whatever class it stands for: parsing progress only goes forward,
+// whether the file opens or is refused.
+TEST(CorpusParsing, ProgressNeverGoesBackOnAnyCorpusFile) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(FW_CORPUS_DIR)) {
+        const auto& file = entry.path();
+        if (file.extension() == ".sh" && file.stem() != "make_all") names.push_back(file.stem());
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::vector<int> percents;
+        FfmpegVideoFile in;
+        in.ParsingVideoFile = [&](int percent) { percents.push_back(percent); };
+        try {
+            in.Open(test::corpusPath(name));
+            EXPECT_EQ(percents.back(), 100);
+        } catch (const VideoError&) {
+            // Refused files are the rows' business; here only the progress counts.
+        }
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()))
+            << ::testing::PrintToString(percents);
+    }
+}
+
 // A picture far thinner than the codec's blocks cannot keep its shape: Create refuses it in words
 // (which file, what size, what the codec takes) and makes no file.
 TEST(CorpusOutputRefusal, ASizeThatCannotKeepItsShapeIsRefusedBeforeTheFileIsMade) {
