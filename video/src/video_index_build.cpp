@@ -58,6 +58,8 @@ std::vector<std::int64_t> presentationTimes(const std::vector<VideoPacket>& pack
         const VideoPacket& p = packets[i];
         return !p.empty && !p.pictures.notCoded && !p.pictures.bFrame;
     };
+    std::vector<size_t> nextReference(n, n);  // the first reference after each packet
+    for (size_t i = n; i-- > 1;) nextReference[i - 1] = isReference(i) ? i : nextReference[i];
     std::int64_t latest = AV_NOPTS_VALUE;
     std::vector<size_t> lastReferences;
     for (size_t i = 0; i < n; ++i) {
@@ -65,8 +67,7 @@ std::vector<std::int64_t> presentationTimes(const std::vector<VideoPacket>& pack
             latest = known(latest) ? std::max(latest, times[i]) : times[i];
             continue;
         }
-        size_t next = i + 1;
-        while (next < n && !isReference(next)) ++next;
+        const size_t next = nextReference[i];
         if (next < n && known(packets[next].dts)) {
             times[i] = packets[next].dts;
             latest = known(latest) ? std::max(latest, times[i]) : times[i];
@@ -225,6 +226,9 @@ void buildVideoIndex(const AVStream* stream, std::vector<VideoPacket>& packets, 
         video.repeats.push_back(slot.repeat ? 1 : 0);
     }
 
+    std::vector<size_t> nextPlaceholder(slots.size(), slots.size());
+    for (size_t s = slots.size(); s-- > 1;)
+        nextPlaceholder[s - 1] = slots[s].placeholder ? s : nextPlaceholder[s];
     std::vector<std::pair<int, size_t>> keys;  // display index, packet
     for (size_t s = 0; s < slots.size(); ++s) {
         const VideoPacket& p = packets[slots[s].packet];
@@ -232,8 +236,7 @@ void buildVideoIndex(const AVStream* stream, std::vector<VideoPacket>& packets, 
         int anchor = displayIndex[s];
         if (packed && p.pictures.pictures >= 2) {
             // Its reference picture is shown in the next placeholder's slot.
-            size_t next = s + 1;
-            while (next < slots.size() && !slots[next].placeholder) ++next;
+            const size_t next = nextPlaceholder[s];
             if (next == slots.size()) continue;
             anchor = displayIndex[next];
         }
