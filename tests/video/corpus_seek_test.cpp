@@ -44,6 +44,7 @@ const SeekRow kRows[] = {
     {"avi_zmbv_allkey", 50},
     {"one_frame_mpeg", 1},
     {"one_frame_avi", 1},
+    {"mpeg2_dvd_menu", 1},
     {"avi_empty_chunks", 75, 50},
 };
 
