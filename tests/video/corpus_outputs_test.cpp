@@ -67,7 +67,8 @@ const Row kRows[] = {
     {"avi_noninterleaved", {}},
     {"asf_drm_v1", {"asf_drm_v1.wmv", "protected"}, false},
     {"asf_drm_v7", {"asf_drm_v7.wmv", "protected"}, false},
-    {"avi_header_16000", {"avi_header_16000.avi", "16000 x 16000"}},
+    {"avi_header_16000", {"avi_header_16000.avi", "16000 x 16000", "8192"}, false},
+    {"avi_header_640x480", {"avi_header_640x480.avi", "640 x 480", "none of its frames"}},
 };
 
 void setUp(VideoFile& in, VideoFile& out, const Kind& kind) {

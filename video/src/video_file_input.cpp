@@ -25,6 +25,9 @@ namespace {
 // one whose pictures cannot be decoded: ten seconds of video, far past any damage at the start
 // that a file can be read across.
 constexpr int kFirstPicturePackets = 250;
+// The largest pictures read: 8K video (7680 x 4320, 8192 x 4320) in either orientation.
+constexpr int kMaxSide = 8192;
+constexpr std::int64_t kMaxPixels = 36'000'000;
 
 std::int32_t clampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
@@ -97,6 +100,16 @@ InputContextPtr openFormat(const std::string& path, StreamFacts& facts) {
         const AVStream* stream = format->streams[facts.videoStream];
         facts.width = stream->codecpar->width;
         facts.height = stream->codecpar->height;
+        // Every frame read is a buffer of this size, several of them on the way at once: a size
+        // beyond the largest real video (8K) is a damaged header, not a picture to decode.
+        if (facts.width > kMaxSide || facts.height > kMaxSide ||
+            static_cast<std::int64_t>(facts.width) * facts.height > kMaxPixels) {
+            cannotOpen(path,
+                       "its video stream says its pictures are " + std::to_string(facts.width) +
+                           " x " + std::to_string(facts.height) + " pixels, more than the " +
+                           std::to_string(kMaxSide) + " pixels a side and " +
+                           std::to_string(kMaxPixels / 1000000) + " megapixels that can be read");
+        }
         facts.videoCodec = stream->codecpar->codec_id;
         facts.videoBitRate = stream->codecpar->bit_rate;
         for (AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {

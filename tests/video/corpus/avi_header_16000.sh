@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # makes: avi_header_16000.avi
-# A damaged AVI whose headers promise 16000x16000 pictures that no frame delivers: uncompressed
-# 24-bit video of 32x24 (each chunk far too small for the promised size) with 8-bit PCM, 1 s at
-# 10 fps, with the sizes in the main header, the stream header's frame rectangle and the
-# BITMAPINFOHEADER patched to 16000x16000.
+# A damaged AVI whose headers promise 16000x16000 pictures, beyond any real video, that no frame
+# delivers: uncompressed 24-bit video of 32x24 (each chunk far too small for the promised size)
+# with 8-bit PCM, 1 s at 10 fps, with the sizes in the main header, the stream header's frame
+# rectangle and the BITMAPINFOHEADER patched to 16000x16000.
 set -euo pipefail
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=32x24:rate=10:duration=1 \
     -f lavfi -i sine=frequency=440:sample_rate=11025:duration=1 \
