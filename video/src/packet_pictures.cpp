@@ -1,5 +1,7 @@
 #include "packet_pictures.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -37,17 +39,30 @@ class BitReader {
     int at_ = 0;
 };
 
+// Where the next start code prefix 00 00 01 begins at or after `from`, -1 without one. Looks for
+// the 01 byte with memchr, as coded data seldom holds it: packets are scanned while a file opens.
+int nextStartCode(const std::uint8_t* data, int size, int from) {
+    for (int at = from + 2; at < size;) {
+        const void* one = std::memchr(data + at, 1, static_cast<size_t>(size - at));
+        if (!one) return -1;
+        const int i = static_cast<int>(static_cast<const std::uint8_t*>(one) - data);
+        if (data[i - 1] == 0 && data[i - 2] == 0) return i - 2;
+        at = i + 1;
+    }
+    return -1;
+}
+
 // MPEG-1/2 video: the picture header's coding type (1 I, 2 P, 3 B).
 PacketPictures mpegVideo(const std::uint8_t* data, int size) {
     PacketPictures out;
-    for (int i = 0; i + 5 < size; ++i) {
-        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && data[i + 3] == 0) {
-            const int type = (data[i + 5] >> 3) & 7;
-            out.bFrame = type == 3;
-            out.knowsIntra = true;
-            out.intra = type == 1;
-            break;
-        }
+    for (int i = nextStartCode(data, size, 0); i >= 0 && i + 5 < size;
+         i = nextStartCode(data, size, i + 3)) {
+        if (data[i + 3] != 0) continue;
+        const int type = (data[i + 5] >> 3) & 7;
+        out.bFrame = type == 3;
+        out.knowsIntra = true;
+        out.intra = type == 1;
+        break;
     }
     return out;
 }
@@ -57,8 +72,11 @@ PacketPictures mpegVideo(const std::uint8_t* data, int size) {
 PacketPictures mpeg4Video(const std::uint8_t* data, int size) {
     PacketPictures out;
     out.pictures = 0;
-    for (int i = 0; i + 4 < size; ++i) {
-        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1 || data[i + 3] != 0xB6) continue;
+    for (int i = nextStartCode(data, size, 0); i >= 0 && i + 4 < size;
+         i = nextStartCode(data, size, i + 3)) {
+        if ((data[i + 3] & 0xF0) == 0x20 && out.pictures == 0)  // a VOL header before the VOP
+            out.vopTimeResolution = mpeg4TimeResolution(data + i, size - i);
+        if (data[i + 3] != 0xB6) continue;
         const int type = data[i + 4] >> 6;
         if (out.pictures == 0) {
             out.bFrame = type == 2;
@@ -68,9 +86,7 @@ PacketPictures mpeg4Video(const std::uint8_t* data, int size) {
                 out.vopHeader[out.vopHeaderBytes++] = data[i + 4 + k];
         }
         ++out.pictures;
-        i += 4;
     }
-    out.vopTimeResolution = mpeg4TimeResolution(data, size);
     // Until the stream's time resolution is known, a packet this small is taken for a placeholder.
     if (out.pictures == 1 && size <= kMaxPlaceholderBytes) {
         out.notCoded = true;
@@ -144,9 +160,10 @@ PacketPictures msVideo1(const std::uint8_t* data, int size, int width, int heigh
 }  // namespace
 
 int mpeg4TimeResolution(const std::uint8_t* data, int size) {
-    for (int i = 0; i + 4 < size; ++i) {
-        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1 || (data[i + 3] & 0xF0) != 0x20)
-            continue;
+    if (!data) return 0;
+    for (int i = nextStartCode(data, size, 0); i >= 0 && i + 4 < size;
+         i = nextStartCode(data, size, i + 3)) {
+        if ((data[i + 3] & 0xF0) != 0x20) continue;
         BitReader bits(data + i + 4, size - i - 4);
         bits.read(1);  // random_accessible_vol
         bits.read(8);  // video_object_type_indication
