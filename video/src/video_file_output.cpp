@@ -438,7 +438,9 @@ OutputSettings FfmpegVideoFile::Output::plan(const std::string& path, int output
         }
         default:
             throw VideoError(kErrorCannotCreate,
-                             "Unknown output type " + std::to_string(outputType));
+                             "\"" + path + "\" cannot be made: there is no output type " +
+                                 std::to_string(outputType) +
+                                 " (1 AVI, 2 MPEG, 3 Windows Media, 4 RealMedia)");
     }
     return plan;
 }
