@@ -198,6 +198,9 @@ void ScriptedVideoFile::SetMPEGVideo(std::int32_t version, std::int32_t kbps, st
                 args({std::to_string(version), std::to_string(kbps), std::to_string(width),
                       std::to_string(height), number(frameRate)}));
 }
+void ScriptedVideoFile::SetMPEGAudio(std::int32_t kbps) {
+    (void)enter("SetMPEGAudio", std::to_string(kbps));
+}
 void ScriptedVideoFile::Create(const std::string& path, int outputType) {
     if (!enter("Create", args({path, std::to_string(outputType)}))) return;
     outputCreated = true;

@@ -123,6 +123,7 @@ class ScriptedVideoFile : public video::VideoFile {
     void SetAVIVideo(std::int32_t width, std::int32_t height, double frameRate) override;
     void SetMPEGVideo(std::int32_t version, std::int32_t kbps, std::int32_t width,
                       std::int32_t height, double frameRate) override;
+    void SetMPEGAudio(std::int32_t kbps) override;
     void Create(const std::string& path, int outputType) override;
     void WriteVideoFrame(const video::Bytes& frame) override;
     void WriteAudio(const video::Bytes& block) override;

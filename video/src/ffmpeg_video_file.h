@@ -60,6 +60,7 @@ class FfmpegVideoFile final : public VideoFile {
     // version 1 (MPEG-1 system stream) or 2 (MPEG-2 program stream); bit rate in kbit/s.
     void SetMPEGVideo(std::int32_t version, std::int32_t kbps, std::int32_t width,
                       std::int32_t height, double frameRate) override;
+    void SetMPEGAudio(std::int32_t kbps) override;
     void Create(const std::string& path, int outputType) override;
     void WriteVideoFrame(const Bytes& frame) override;
     void WriteAudio(const Bytes& block) override;

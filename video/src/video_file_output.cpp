@@ -95,7 +95,7 @@ struct FfmpegVideoFile::Output {
     AudioChoice audio;
     int aviWidth = 0, aviHeight = 0;
     double aviFrameRate = 0;
-    int mpegVersion = 1, mpegKbps = 0, mpegWidth = 0, mpegHeight = 0;
+    int mpegVersion = 1, mpegKbps = 0, mpegWidth = 0, mpegHeight = 0, mpegAudioKbps = 0;
     double mpegFrameRate = 0;
     std::int32_t aviIndex = 1;
     std::int32_t wmvIndex = 1;
@@ -202,6 +202,10 @@ void FfmpegVideoFile::SetMPEGVideo(std::int32_t version, std::int32_t kbps, std:
     o.mpegWidth = width;
     o.mpegHeight = height;
     o.mpegFrameRate = frameRate;
+}
+
+void FfmpegVideoFile::SetMPEGAudio(std::int32_t kbps) {
+    output().mpegAudioKbps = kbps;
 }
 
 // ---- codec lists ----
@@ -387,7 +391,8 @@ OutputSettings FfmpegVideoFile::Output::plan(const std::string& path, int output
                 a.channels = audioChannels(2);
                 // The rates of MPEG-1 audio; the encoder's lower ones do not suit these streams.
                 a.sampleRate = sourceRate >= 46050 ? 48000 : (sourceRate >= 38050 ? 44100 : 32000);
-                a.bitRate = a.channels == 1 ? 96000 : 192000;
+                a.bitRate = mpegAudioKbps > 0 ? static_cast<std::int64_t>(mpegAudioKbps) * 1000
+                                              : (a.channels == 1 ? 96000 : 192000);
                 plan.audio = a;
             }
             break;

@@ -93,6 +93,8 @@ class VideoFile {
     // version 1 (MPEG-1 system stream) or 2 (MPEG-2 program stream); bit rate in kbit/s.
     virtual void SetMPEGVideo(std::int32_t version, std::int32_t kbps, std::int32_t width,
                               std::int32_t height, double frameRate) = 0;
+    // MP2 bit rate in kbit/s of an MPEG output's audio; 0 leaves the component's choice.
+    virtual void SetMPEGAudio(std::int32_t kbps) = 0;
     virtual void Create(const std::string& path, int outputType) = 0;
     virtual void WriteVideoFrame(const Bytes& frame) = 0;
     virtual void WriteAudio(const Bytes& block) = 0;
