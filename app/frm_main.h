@@ -145,7 +145,7 @@ class FrmMain : public ui::Form {
     // also not during a conversion, whose output is finalised first. Ends the program.
     bool Form_QueryUnload(ui::UnloadMode mode) override;
     void LoadLanguageSetting();
-    void applyLanguage();
+    void applyLanguage() override;
 
     // ---- conversion options ----
     void optToAvi_Click();

@@ -126,7 +126,13 @@ void FrmMain::applyLanguage() {
 void FrmMain::ImageCombo1_Change() {
     if (!lang::PickLanguage(ImageCombo1, program_.language)) return;
     applyLanguage();
-    program_.frmSettings().applyLanguage();
+    // Referring to the settings window loads it again when its close box unloaded it, as any use
+    // of it does; it is then re-labelled with the others.
+    program_.frmSettings();
+    // Every loaded window shows the new language at once, not only from its next showing.
+    for (ui::Form* window : program_.windows()) {
+        if (window->loaded()) window->applyLanguage();
+    }
 }
 
 }  // namespace fw::app

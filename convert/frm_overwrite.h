@@ -70,7 +70,7 @@ class FrmOverWrite : public ui::Form {
     void Form_Activate() override;
     // The close box cancels, then the window unloads; its next use loads it afresh.
     void closeRequested() override;
-    void applyLanguage();
+    void applyLanguage() override;
 
     void Command1_Click();
     void Command2_Click();

@@ -55,7 +55,7 @@ class FrmSettings : public ui::Form {
     // Loading steps; runs on every load, not on every showing. The close box unloads the window
     // without saving (Form's own closeRequested), so the next use loads it again from the record.
     bool Form_Load() override;
-    void applyLanguage();
+    void applyLanguage() override;
 
     // What the settings store saves: the controls' values as they stand.
     SettingsTexts texts() const;

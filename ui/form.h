@@ -64,6 +64,11 @@ public:
     // The window's close box. By default it unloads the window; a model may decide otherwise.
     virtual void closeRequested() { unload(UnloadMode::CloseBox); }
 
+    // Puts the chosen language's texts into the window's controls, with the captions that depend
+    // on the window's state. Windows that take texts from the language files override it, so a
+    // change of language can re-label every loaded window through the program's window list.
+    virtual void applyLanguage() {}
+
     // The window's own lifecycle events. Form_Load may mark the window loaded itself (so that
     // its load can refer to it) and returns false when the window cannot load; Form_Activate runs
     // on every showing; Form_QueryUnload returns false to refuse the unload; Form_Unload releases

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +60,40 @@ TEST_F(LanguageChoice, TheStoredLanguageLabelsTheWindowsAndAPickRelabelsThemAtOn
 
     m.closeRequested();
     EXPECT_EQ(Stored("Language"), "English.ini");
+}
+
+TEST_F(LanguageChoice, PickingAShippedLanguageRelabelsEveryLoadedWindow) {
+    const fs::path shipped = fs::path(FW_RESOURCE_DIR) / "Language";
+    for (const char* file : {"German.ini", "German.bmp"}) {
+        fs::copy_file(shipped / file, folder / "Language" / file);
+    }
+    Start();
+    auto& m = main();
+    auto& overwrite = program->frmOverWrite();  // loaded by an earlier batch, now hidden
+    auto& settings = program->frmSettingsModel();
+    EXPECT_EQ(overwrite.cmdCancel.text(), "&Cancel");
+
+    const auto items = m.ImageCombo1.items();
+    const auto german = std::find(items.begin(), items.end(), "German");
+    ASSERT_NE(german, items.end());
+    m.ImageCombo1.setListIndex(static_cast<int>(german - items.begin()));
+    EXPECT_EQ(program->language.LanguageFile, "German.ini");
+    EXPECT_EQ(m.cmdConvert.text(), "&Umwandeln >>");
+    EXPECT_EQ(m.Frame6.text(), "Sprache");
+    EXPECT_EQ(settings.Command2.text(), "&Abbrechen");
+    EXPECT_EQ(overwrite.cmdCancel.text(), "&Abbrechen");
+    EXPECT_EQ(overwrite.Command2.text(), "Ü&berschreiben");
+
+    // A settings window closed with its close box is loaded again and re-labelled.
+    settings.closeRequested();
+    ASSERT_FALSE(settings.loaded());
+    m.ImageCombo1.setListIndex(
+        static_cast<int>(std::find(items.begin(), items.end(), "English") - items.begin()));
+    EXPECT_EQ(program->language.LanguageFile, "English.ini");
+    EXPECT_TRUE(settings.loaded());
+    EXPECT_EQ(settings.Command2.text(), "&Cancel");
+    EXPECT_EQ(overwrite.cmdCancel.text(), "&Cancel");
+    m.closeRequested();
 }
 
 TEST_F(LanguageChoice, AStoredLanguageThatIsMissingFallsBackToTheBuiltInTexts) {
