@@ -70,6 +70,9 @@ void FrmMain::bindHandlers() {
     tbAdd.onClick = [this] {
         if (ButtonsEnabled) AddFilesFromDialog();
     };
+    tbConvert.onClick = [this] {
+        if (ButtonsEnabled) cmdConvert_Click();
+    };
     tbRemove.onClick = [this] {
         if (ButtonsEnabled && lstFiles.itemCount() > 0) mnuRemoveItem_Click();
     };
@@ -200,13 +203,9 @@ void FrmMain::lstFiles_MouseUp(int button, int, int) {
     program_.platform().popupMenu(mnuPopUp);
 }
 
-// Filled by the conversion run.
-void FrmMain::cmdConvert_Click() {}
 // Filled by the extraction launcher.
 void FrmMain::cmdDecompile_Click() {}
 // Filled by the video information window.
 void FrmMain::mnuVidInfo_Click() {}
-// Filled by the progress display.
-void FrmMain::Timer1_Timer() {}
 
 }  // namespace fw::app

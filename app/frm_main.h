@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/copy_loop.h"
+#include "convert/encoder_parameters.h"
 #include "ui/form.h"
 #include "video/video_file.h"
 
@@ -145,7 +146,7 @@ class FrmMain : public ui::Form {
     // also not during a conversion, whose output is finalised first. Ends the program.
     bool Form_QueryUnload(ui::UnloadMode mode) override;
     void LoadLanguageSetting();
-    void applyLanguage() override;
+    void applyLanguage();
 
     // ---- conversion options ----
     void optToAvi_Click();
@@ -227,7 +228,27 @@ class FrmMain : public ui::Form {
     // or the program ends (the run must then return at once: the unload released its objects).
     convert::CopyHooks ConversionHooks();
 
+    // ---- conversion run ----
+    // Enables or disables the skin toolbar's button of that name; a missing one is ignored.
+    void SetSkinButtonEnabled(const std::string& name, bool enabled);
+    // The output kind and its parameters as the conversion options show them now.
+    convert::EncoderChoice ChosenEncoder() const;
+    // Forgets what the last run did with each source (the list changed).
+    void ClearRunOutcomes();
+
   private:
+    enum class FileEnd { Next, Stopped, Ended };
+    void StartConversion();
+    void StopConversion();
+    FileEnd ConvertFile(int index, bool hasSelection);
+    void EndOfRun(std::string error);
+    void SetRunControlsEnabled(bool enabled);
+    void MarkSource(int index, ui::ItemState state, const std::string& reason);
+    bool RunEnded() const;
+    bool openingSource_ = false;  // the run waits in OpenSourceFile
+    int runIndex_ = -1;           // the source the run works on
+    int converted_ = 0, skipped_ = 0, failed_ = 0;
+
     ui::Control& option(std::string name, std::string caption, std::string tag,
                         ui::Control& container) {
         return add(std::move(name), K::OptionButton, std::move(caption), std::move(tag),

@@ -36,6 +36,7 @@ void FrmMain::AddFilesFromDialog() {
     const std::vector<std::string> names =
         ShowOpenDialog(sources::kOpenDialogFilter, sources::kOpenDialogTitle);
     if (names.front() == sources::kDialogCancelled) return;
+    ClearRunOutcomes();
     for (const std::string& name : names) {
         const std::string path = sources::SourcePath(name);
         if (IsInList(path)) {
@@ -68,16 +69,19 @@ void FrmMain::mnuAdd_Click() {
 }
 
 void FrmMain::mnuRemoveItem_Click() {
+    ClearRunOutcomes();
     sources::RemoveSelectedSources(lstFiles, ListOut);
 }
 
 void FrmMain::mnuRemoveAll_Click() {
+    ClearRunOutcomes();
     sources::RemoveAllSources(lstFiles, ListOut);
 }
 
 // Folders are not searched and other files are skipped, both without a word; dropped entries are
 // appended without measuring.
 void FrmMain::lstFiles_OLEDragDrop(const std::vector<std::string>& paths) {
+    ClearRunOutcomes();
     for (const std::string& dropped : paths) {
         if (sources::IsFolder(dropped) || !sources::IsSourceExtension(dropped)) continue;
         const std::string path = sources::SourcePath(dropped);
@@ -109,7 +113,11 @@ void FrmMain::OpenSourceFile(const std::string& path) {
     video::VideoFile* const file = VideoFileIn.get();
     // The events this routine lets run may close the window, which releases the file, or end
     // the program; the routine then leaves without touching either and without a word.
-    const auto gone = [&] { return platform.ending() || !loaded() || VideoFileIn.get() != file; };
+    // A stop clicked while the file is parsed ends the run the same way, without a word.
+    const auto gone = [&] {
+        return platform.ending() || !loaded() || VideoFileIn.get() != file ||
+               (Converting && StopRequested);
+    };
     try {
         platform.doEvents();
         InputFileType = -1;
