@@ -9,6 +9,8 @@ packages=(
     xvfb xauth imagemagick
     # WMF reading for the checks of written metafiles (ImageMagick keeps it in its extra coders)
     libmagickcore-6.q16-6-extra
+    # the Debian package (cpack: dpkg-deb, dpkg-shlibdeps and file) and the desktop entry's check
+    dpkg-dev file desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
