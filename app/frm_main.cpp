@@ -73,6 +73,9 @@ void FrmMain::bindHandlers() {
     tbConvert.onClick = [this] {
         if (ButtonsEnabled) cmdConvert_Click();
     };
+    tbDecompiler.onClick = [this] {
+        if (ButtonsEnabled) cmdDecompile_Click();
+    };
     tbRemove.onClick = [this] {
         if (ButtonsEnabled && lstFiles.itemCount() > 0) mnuRemoveItem_Click();
     };
@@ -203,9 +206,5 @@ void FrmMain::lstFiles_MouseUp(int button, int, int) {
     program_.platform().popupMenu(mnuPopUp);
 }
 
-// Filled by the extraction launcher.
-void FrmMain::cmdDecompile_Click() {}
-// Filled by the video information window.
-void FrmMain::mnuVidInfo_Click() {}
 
 }  // namespace fw::app

@@ -1,10 +1,11 @@
 #include "app/program.h"
 
+#include <clocale>
 #include <utility>
 
 namespace fw::app {
 
-Program::Program(ui::Platform& platform, VideoFactory makeVideoFile)
+Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::FrameTools frameTools)
     : platform_(platform), makeVideoFile_(std::move(makeVideoFile)) {
     frmMain_ = std::make_unique<FrmMain>(*this);
     convert::FrmSettings::Hooks hooks;
@@ -25,11 +26,48 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile)
     frmOverWrite_ =
         std::make_unique<convert::FrmOverWrite>(platform_, overwrite, std::move(overwriteHooks));
 
+    extract::FrmDecompile::Hooks decompileHooks;
+    decompileHooks.applyLanguageFile = [this](ui::Form& form) {
+        lang::ApplyLanguageFile(form, LanguagePath(), language);
+    };
+    decompileHooks.general = [this](int number) {
+        return lang::GetLangGeneral(number, LanguagePath());
+    };
+    decompileHooks.appTitle = [this] { return appTitle; };
+    decompileHooks.makeVideoFile = [this] { return MakeVideoFile(); };
+    decompileHooks.retire = [this](std::unique_ptr<video::VideoFile> file) {
+        Retire(std::move(file));
+    };
+    frmDecompile_ = std::make_unique<extract::FrmDecompile>(platform_, std::move(frameTools),
+                                                            std::move(decompileHooks));
+    info::FrmVideoInfo::Hooks infoHooks;
+    infoHooks.applyLanguageFile = [this](ui::Form& form) {
+        lang::ApplyLanguageFile(form, LanguagePath(), language);
+    };
+    infoHooks.makeVideoFile = [this] { return MakeVideoFile(); };
+    infoHooks.retire = [this](std::unique_ptr<video::VideoFile> file) { Retire(std::move(file)); };
+    infoHooks.firstSelectedSource = [this]() -> std::string {
+        const ui::Control& list = frmMain_->lstFiles;
+        for (int i = 0; i < list.itemCount(); ++i) {
+            if (list.selected(i)) return list.items()[static_cast<size_t>(i)];
+        }
+        return {};
+    };
+    infoHooks.decimalSeparator = [] {
+        const std::lconv* conventions = std::localeconv();
+        return conventions && conventions->decimal_point && conventions->decimal_point[0]
+                   ? conventions->decimal_point[0]
+                   : '.';
+    };
+    frmVideoInfo_ = std::make_unique<info::FrmVideoInfo>(platform_, std::move(infoHooks));
+
     // In the order the program's end unloads them: frmAbout, frmDecompile and frmOverWrite come
     // before frmSettings, frmVideoInfo after it. A new window is one line here.
     windows_ = {
+        frmDecompile_.get(),
         frmOverWrite_.get(),
         frmSettings_.get(),
+        frmVideoInfo_.get(),
     };
 }
 
@@ -42,6 +80,11 @@ std::string Program::LanguagePath() {
 convert::FrmOverWrite& Program::frmOverWrite() {
     frmOverWrite_->load();
     return *frmOverWrite_;
+}
+
+extract::FrmDecompile& Program::frmDecompile() {
+    frmDecompile_->load();
+    return *frmDecompile_;
 }
 
 convert::FrmSettings& Program::frmSettings() {

@@ -9,6 +9,9 @@
 #include "app/settings_store.h"
 #include "convert/frm_overwrite.h"
 #include "convert/frm_settings.h"
+#include "extract/frame_tools.h"
+#include "extract/frm_decompile.h"
+#include "info/frm_video_info.h"
 #include "lang/language.h"
 #include "ui/platform.h"
 #include "video/video_file.h"
@@ -25,8 +28,9 @@ class Program {
     // The title of every message box that gives none.
     static constexpr const char* kAppTitle = "KVL Framewright&Decompiler";
 
-    // `makeVideoFile` makes the video-file objects every window creates at its load.
-    Program(ui::Platform& platform, VideoFactory makeVideoFile);
+    // `makeVideoFile` makes the video-file objects every window creates at its load; `frameTools`
+    // the extraction window's transform, image writer and preview (inert ones when left unset).
+    Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::FrameTools frameTools = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -50,6 +54,10 @@ class Program {
     convert::FrmOverWrite& frmOverWrite();
     convert::FrmOverWrite& frmOverWriteModel() { return *frmOverWrite_; }
     convert::OverwriteOutcome overwrite;
+    // The extraction window and the information dialog, loaded on first use.
+    extract::FrmDecompile& frmDecompile();
+    extract::FrmDecompile& frmDecompileModel() { return *frmDecompile_; }
+    info::FrmVideoInfo& frmVideoInfoModel() { return *frmVideoInfo_; }
 
     // The windows the main window's unload unloads before the program ends, in that order.
     const std::vector<ui::Form*>& windows() const { return windows_; }
@@ -73,6 +81,8 @@ class Program {
     std::unique_ptr<FrmMain> frmMain_;
     std::unique_ptr<convert::FrmSettings> frmSettings_;
     std::unique_ptr<convert::FrmOverWrite> frmOverWrite_;
+    std::unique_ptr<extract::FrmDecompile> frmDecompile_;
+    std::unique_ptr<info::FrmVideoInfo> frmVideoInfo_;
     std::vector<ui::Form*> windows_;
     std::vector<std::unique_ptr<video::VideoFile>> retired_;
 };
