@@ -80,6 +80,8 @@ void FrmMain::bindHandlers() {
         if (ButtonsEnabled && lstFiles.itemCount() > 0) mnuRemoveItem_Click();
     };
     Timer1.onTick = [this] { Timer1_Timer(); };
+    // The skin's toolbar: one dispatch by the clicked button's name (frm_main_toolbar.cpp).
+    BindToolbar();
     // ImageCombo1 is bound by start-up once the language list is filled, so that selecting the
     // stored language while filling does not count as the user's pick.
 }

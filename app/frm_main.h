@@ -146,7 +146,7 @@ class FrmMain : public ui::Form {
     // also not during a conversion, whose output is finalised first. Ends the program.
     bool Form_QueryUnload(ui::UnloadMode mode) override;
     void LoadLanguageSetting();
-    void applyLanguage();
+    void applyLanguage() override;
 
     // ---- conversion options ----
     void optToAvi_Click();
@@ -177,6 +177,13 @@ class FrmMain : public ui::Form {
     void mnuVidInfo_Click();
     void lstFiles_OLEDragDrop(const std::vector<std::string>& paths);
     void Timer1_Timer();
+
+    // ---- the skin's toolbar ----
+    // The skin's button-clicked event: the command of the button named `name`, unless the
+    // buttons are off (ButtonsEnabled false: start-up, a conversion run).
+    void Skin1_Click(const std::string& name);
+    // The About box, opened by the toolbar: its applyLanguage loads it, then it shows modally.
+    void ShowAbout();
 
     // ---- output planning ----
     // ListOut: the output file of every source, index for index, by the chosen target and
@@ -266,6 +273,7 @@ class FrmMain : public ui::Form {
         return c;
     }
     void bindHandlers();
+    void BindToolbar();
     void ShowDuplicateSource(const std::string& path);
 
     Program& program_;

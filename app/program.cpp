@@ -3,6 +3,9 @@
 #include <clocale>
 #include <utility>
 
+#include "app/program_files.h"
+#include "shell/skin.h"
+
 namespace fw::app {
 
 Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::FrameTools frameTools)
@@ -15,6 +18,9 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::Fr
         lang::ApplyLanguageFile(form, LanguagePath(), language);
     };
     frmSettings_ = std::make_unique<convert::FrmSettings>(platform_, settings, std::move(hooks));
+    frmSettings_->setUpSkin = [this](ui::Form& form) {
+        return SetUpDialogSkin(form, "Output Video Settings");
+    };
     convert::FrmOverWrite::Hooks overwriteHooks;
     overwriteHooks.applyLanguageFile = [this](ui::Form& form) {
         lang::ApplyLanguageFile(form, LanguagePath(), language);
@@ -25,6 +31,9 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::Fr
     overwriteHooks.appTitle = [this] { return appTitle; };
     frmOverWrite_ =
         std::make_unique<convert::FrmOverWrite>(platform_, overwrite, std::move(overwriteHooks));
+    frmOverWrite_->setUpSkin = [this](ui::Form& form) {
+        return SetUpDialogSkin(form, "Confirm Overwriting?!");
+    };
 
     extract::FrmDecompile::Hooks decompileHooks;
     decompileHooks.applyLanguageFile = [this](ui::Form& form) {
@@ -61,9 +70,18 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::Fr
     };
     frmVideoInfo_ = std::make_unique<info::FrmVideoInfo>(platform_, std::move(infoHooks));
 
+    shell::FrmAbout::Hooks aboutHooks;
+    aboutHooks.applyLanguageFile = [this](ui::Form& form) {
+        lang::ApplyLanguageFile(form, LanguagePath(), language);
+    };
+    aboutHooks.appTitle = [this] { return appTitle; };
+    aboutHooks.skinFile = [this] { return SkinPath(); };
+    frmAbout_ = std::make_unique<shell::FrmAbout>(platform_, std::move(aboutHooks));
+
     // In the order the program's end unloads them: frmAbout, frmDecompile and frmOverWrite come
     // before frmSettings, frmVideoInfo after it. A new window is one line here.
     windows_ = {
+        frmAbout_.get(),
         frmDecompile_.get(),
         frmOverWrite_.get(),
         frmSettings_.get(),
@@ -88,8 +106,18 @@ extract::FrmDecompile& Program::frmDecompile() {
 }
 
 convert::FrmSettings& Program::frmSettings() {
-    frmSettings_->load();
+    // A settings window that cannot load (its skin file is missing) would have read the record:
+    // the record is read all the same, so that a run converts with the stored settings.
+    if (!frmSettings_->load()) LoadSettings();
     return *frmSettings_;
+}
+
+std::string Program::SkinPath() {
+    return InProgramFolder(platform_.programFolder(), kSkinFile);
+}
+
+bool Program::SetUpDialogSkin(ui::Form& window, const std::string& title) {
+    return shell::SetUpDialogSkin(window, platform_, SkinPath(), title, appTitle);
 }
 
 void Program::UnloadWindows() {
@@ -113,6 +141,15 @@ void Program::LoadSettings() {
 }
 
 void Program::SaveSettings() {
+    if (!frmSettings_->load()) {
+        // Its controls were never filled from the record: saving them would replace the stored
+        // settings with the window's design values. Only the output folder is the user's.
+        if (outPathLoaded_) {
+            platform_.settings().write(kSettingsApplication, kSettingsSection, "OutPath",
+                                       frmMain_->txtOutPath.text());
+        }
+        return;
+    }
     SettingsTexts texts = frmSettings().texts();
     texts.outPath = frmMain_->txtOutPath.text();
     app::SaveSettings(platform_.settings(), texts);

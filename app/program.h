@@ -13,6 +13,7 @@
 #include "extract/frm_decompile.h"
 #include "info/frm_video_info.h"
 #include "lang/language.h"
+#include "shell/frm_about.h"
 #include "ui/platform.h"
 #include "video/video_file.h"
 
@@ -59,6 +60,13 @@ class Program {
     extract::FrmDecompile& frmDecompileModel() { return *frmDecompile_; }
     info::FrmVideoInfo& frmVideoInfoModel() { return *frmVideoInfo_; }
 
+    // The About box, loaded by its applyLanguage when the toolbar opens it.
+    shell::FrmAbout& frmAbout() { return *frmAbout_; }
+    // Path of the skin file beside the program, and the skin set-up of a dialog's load titled
+    // `title`: false when the window must not load.
+    std::string SkinPath();
+    bool SetUpDialogSkin(ui::Form& window, const std::string& title);
+
     // The windows the main window's unload unloads before the program ends, in that order.
     const std::vector<ui::Form*>& windows() const { return windows_; }
     // Unloads every loaded window of windows(), in order; the program is ending.
@@ -83,6 +91,7 @@ class Program {
     std::unique_ptr<convert::FrmOverWrite> frmOverWrite_;
     std::unique_ptr<extract::FrmDecompile> frmDecompile_;
     std::unique_ptr<info::FrmVideoInfo> frmVideoInfo_;
+    std::unique_ptr<shell::FrmAbout> frmAbout_;
     std::vector<ui::Form*> windows_;
     std::vector<std::unique_ptr<video::VideoFile>> retired_;
 };

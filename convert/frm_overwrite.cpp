@@ -52,6 +52,7 @@ bool FrmOverWrite::IsUsableName(const std::string& name) {
 }
 
 bool FrmOverWrite::Form_Load() {
+    if (setUpSkin && !setUpSkin(*this)) return false;
     // A window loaded afresh (after its close box) shows the file prompt until told otherwise.
     Label1.setText(kFilePrompt);
     return true;

@@ -66,6 +66,10 @@ class FrmOverWrite : public ui::Form {
     // "..", so that it stays one entry in the output's own folder.
     static bool IsUsableName(const std::string& name);
 
+    // The skin set-up that the load runs first; false when the window must not load (its skin
+    // file is missing). None: the window loads plain.
+    std::function<bool(ui::Form&)> setUpSkin;
+
     bool Form_Load() override;
     void Form_Activate() override;
     // The close box cancels, then the window unloads; its next use loads it afresh.

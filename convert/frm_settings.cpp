@@ -54,6 +54,7 @@ void FrmSettings::bindHandlers() {
 
 bool FrmSettings::Form_Load() {
     if (loaded()) return true;
+    if (setUpSkin && !setUpSkin(*this)) return false;
     setLoaded(true);
     // A window loaded again after its close box starts from its design values, as a new one would.
     showDesignValues();

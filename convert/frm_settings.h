@@ -54,6 +54,10 @@ class FrmSettings : public ui::Form {
 
     // Loading steps; runs on every load, not on every showing. The close box unloads the window
     // without saving (Form's own closeRequested), so the next use loads it again from the record.
+    // The skin set-up that the load runs first; false when the window must not load (its skin
+    // file is missing). None: the window loads plain.
+    std::function<bool(ui::Form&)> setUpSkin;
+
     bool Form_Load() override;
     void applyLanguage() override;
 

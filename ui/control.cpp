@@ -35,6 +35,12 @@ void Control::setText(const std::string& text) {
     if (kind_ == ControlKind::TextBox || kind_ == ControlKind::ComboEdit) change();
 }
 
+void Control::setLook(std::shared_ptr<const Look> look) {
+    if (look == look_) return;
+    look_ = std::move(look);
+    notify(Property::Look);
+}
+
 void Control::setToolTip(const std::string& tip) {
     if (tip == toolTip_) return;
     toolTip_ = tip;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ui/look.h"
 
 namespace fw::ui {
 
@@ -58,6 +61,7 @@ enum class Property {
     HorizontalExtent,
     Repaint,  // the model asks for an immediate repaint
     ZOrder,   // the control was brought to the front
+    Look,     // the skin gave the control another look
 };
 
 // True for the changes that concern the items of a list rather than the control as a whole.
@@ -116,6 +120,10 @@ public:
 
     const std::string& toolTip() const { return toolTip_; }
     void setToolTip(const std::string& tip);
+
+    // The skin's look for the control; none keeps the desktop's plain look.
+    const std::shared_ptr<const Look>& look() const { return look_; }
+    void setLook(std::shared_ptr<const Look> look);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -235,6 +243,7 @@ private:
     Control* container_;
     int index_;
     std::string toolTip_;
+    std::shared_ptr<const Look> look_;
     bool enabled_ = true;
     bool visible_ = true;
     bool checked_ = false;

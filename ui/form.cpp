@@ -13,6 +13,18 @@ void Form::setCaption(const std::string& caption) {
     if (onFormChanged) onFormChanged(*this);
 }
 
+void Form::setLook(std::shared_ptr<const Look> look) {
+    if (look == look_) return;
+    look_ = std::move(look);
+    if (onFormChanged) onFormChanged(*this);
+}
+
+void Form::setTitle(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    if (onFormChanged) onFormChanged(*this);
+}
+
 void Form::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;

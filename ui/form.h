@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/look.h"
 
 namespace fw::ui {
 
@@ -30,6 +31,12 @@ public:
     const std::string& name() const { return name_; }
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& caption);
+    // The skin's look for the window and the text of its skin title ("" when none: the caption
+    // stands).
+    const std::shared_ptr<const Look>& look() const { return look_; }
+    void setLook(std::shared_ptr<const Look> look);
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
     bool visible() const { return visible_; }
     void setVisible(bool visible);  // the shell shows or hides the window
     bool loaded() const { return loaded_; }
@@ -44,7 +51,7 @@ public:
     Control* find(const std::string& name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
-    // Told when the caption or the visibility changes.
+    // Told when the caption, the visibility, the look or the title changes.
     Observer onFormChanged;
 
     // ---- lifecycle ----
@@ -84,6 +91,8 @@ private:
 
     std::string name_;
     std::string caption_;
+    std::string title_;
+    std::shared_ptr<const Look> look_;
     bool visible_ = false;
     bool loaded_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

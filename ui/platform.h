@@ -70,6 +70,14 @@ public:
     // Opens a web address (or a file:// one) in the desktop's browser.
     virtual bool openUrl(const std::string& url) = 0;
     virtual bool startProgram(const std::string& path) = 0;
+    // The start-up splash: shows the picture at `path` (a broken picture shows nothing) until
+    // closeSplash. By default there is none.
+    virtual void showSplash(const std::string& /*path*/) {}
+    virtual void closeSplash() {}
+    // Where the platform has no registered system information tool: the desktop's own when one
+    // is installed, else the facts a bug report needs in a window of the platform's. False when
+    // there is none (the default).
+    virtual bool showSystemInformation() { return false; }
     // A machine-wide registry string value; none where the platform has no registry.
     virtual std::optional<std::string> machineValue(const std::string& key,
                                                    const std::string& value) = 0;

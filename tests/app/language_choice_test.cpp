@@ -27,6 +27,7 @@ class LanguageChoice : public ProgramTest {
         std::ofstream(folder / "Language" / "Test.ini")
             << "[frmMain]\n1023=Settings T\n[frmSettings]\n1007=&Yes T\n"
                "[General]\n1000=Halt T\n1001=Go T\n";
+        fs::copy_file(fs::path(FW_TEST_PROGRAM_DIR) / "FWSkin.skn", folder / "FWSkin.skn");
         platform.folder = folder.string();
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -70,6 +71,7 @@ TEST_F(LanguageChoice, PickingAShippedLanguageRelabelsEveryLoadedWindow) {
     Start();
     auto& m = main();
     auto& overwrite = program->frmOverWrite();  // loaded by an earlier batch, now hidden
+    auto& decompile = program->frmDecompile();  // loaded by an earlier extraction, now hidden
     auto& settings = program->frmSettingsModel();
     EXPECT_EQ(overwrite.cmdCancel.text(), "&Cancel");
 
@@ -83,6 +85,7 @@ TEST_F(LanguageChoice, PickingAShippedLanguageRelabelsEveryLoadedWindow) {
     EXPECT_EQ(settings.Command2.text(), "&Abbrechen");
     EXPECT_EQ(overwrite.cmdCancel.text(), "&Abbrechen");
     EXPECT_EQ(overwrite.Command2.text(), "Ü&berschreiben");
+    EXPECT_EQ(decompile.cmdClose.text(), "&Schließen");
 
     // A settings window closed with its close box is loaded again and re-labelled.
     settings.closeRequested();
@@ -93,6 +96,7 @@ TEST_F(LanguageChoice, PickingAShippedLanguageRelabelsEveryLoadedWindow) {
     EXPECT_TRUE(settings.loaded());
     EXPECT_EQ(settings.Command2.text(), "&Cancel");
     EXPECT_EQ(overwrite.cmdCancel.text(), "&Cancel");
+    EXPECT_EQ(decompile.cmdClose.text(), "&Close");
     m.closeRequested();
 }
 

@@ -20,6 +20,7 @@ class SourceMessages : public ProgramTest {
         fs::create_directories(folder / "Language");
         std::ofstream(folder / "Language" / "English.ini")
             << "[MessageBox]\n1001=No video T\n1007=Twice T <\n1008=> T\n";
+        fs::copy_file(fs::path(FW_TEST_PROGRAM_DIR) / "FWSkin.skn", folder / "FWSkin.skn");
         platform.folder = folder.string();
         Start();
     }

@@ -67,6 +67,12 @@ public:
     int textWidth(const std::string& text, const std::string& fontName, int fontSize,
                   bool bold) override;
     int verticalScrollBarWidth() override { return 16; }
+    void showSplash(const std::string& path) override { splashCalls.push_back("show " + path); }
+    void closeSplash() override { splashCalls.push_back("close"); }
+    bool showSystemInformation() override {
+        splashCalls.push_back("system information");
+        return systemInformation;
+    }
 
     // ---- the script ----
     std::deque<ui::MsgResult> answers;  // next message-box answers; Ok (or the default) when empty
@@ -82,10 +88,11 @@ public:
     int defaultDriveType = ui::DriveFixed;
     std::map<std::string, std::string> machineValues;  // "key|value" -> text
     std::chrono::system_clock::time_point clock{};
-    std::string folder = "/opt/framewright";
+    std::string folder = FW_TEST_PROGRAM_DIR;  // a skin, no language files
     std::string home = "/home/user";
     MemorySettingsStore store;
     bool startSucceeds = true;
+    bool systemInformation = false;  // the platform has a system information tool of its own
 
     // ---- what happened ----
     std::vector<Message> messages;
@@ -96,6 +103,7 @@ public:
     std::vector<std::string> openedDocuments;
     std::vector<std::string> openedUrls;
     std::vector<std::string> startedPrograms;
+    std::vector<std::string> splashCalls;  // "show <path>", "close", "system information"
 };
 
 }  // namespace fw::test
