@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 
 #include "qt/qt_text.h"
+#include "qt/skin_style.h"
 
 namespace fw::qt {
 
@@ -27,7 +28,8 @@ void ControlBinding::refreshAll() {
     for (auto property :
          {ui::Property::Caption, ui::Property::Enabled, ui::Property::ReadOnly, ui::Property::Items,
           ui::Property::ListIndex, ui::Property::Checked, ui::Property::Value, ui::Property::Panels,
-          ui::Property::Interval, ui::Property::ToolTip, ui::Property::HorizontalExtent}) {
+          ui::Property::Interval, ui::Property::ToolTip, ui::Property::HorizontalExtent,
+          ui::Property::Look}) {
         onModelChanged(property);
     }
     // Hidden controls start hidden; visible ones appear with their window.
@@ -67,6 +69,14 @@ void ControlBinding::refresh(ui::Property property) {
             break;
         case ui::Property::ZOrder:
             widget_->raise();
+            break;
+        case ui::Property::Look:
+            // Only a control the skin gave a look takes a style sheet; the others keep whatever
+            // their view set.
+            if (control_.look() || !widget_->styleSheet().isEmpty()) {
+                widget_->setStyleSheet(controlStyleSheet(control_.look().get(), control_.kind(),
+                                                         desktopIsDark()));
+            }
             break;
         default:
             break;

@@ -21,6 +21,7 @@
 
 #include "qt/control_bindings.h"
 #include "qt/qt_text.h"
+#include "qt/skin_style.h"
 
 namespace fw::qt {
 namespace {
@@ -86,6 +87,7 @@ FormWindow::FormWindow(ui::Form& form, std::unique_ptr<QWidget> window)
         if (previousObserver_) previousObserver_(changed);
         formChanged();
     };
+    formChanged();
 }
 
 FormWindow::~FormWindow() {
@@ -96,7 +98,14 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::formChanged() {
-    window_->setWindowTitle(toQt(form_.caption()));
+    // A skinned window shows its skin title where the desktop draws the title.
+    window_->setWindowTitle(toQt(form_.title().empty() ? form_.caption() : form_.title()));
+    if (form_.look() != look_) {
+        look_ = form_.look();
+        window_->setAttribute(Qt::WA_StyledBackground, look_ != nullptr);
+        window_->setStyleSheet(
+            windowStyleSheet(look_.get(), desktopIsDark(), window_->objectName()));
+    }
     if (form_.visible() == window_->isVisible()) return;
     if (form_.visible()) {
         window_->show();

@@ -71,6 +71,7 @@ class FormWindow : public QObject {
     ui::Form& form_;
     std::unique_ptr<QWidget> window_;
     ui::Form::Observer previousObserver_;
+    std::shared_ptr<const ui::Look> look_;  // the look the window's style sheet shows
     std::map<const ui::Control*, QPointer<QWidget>> widgets_;
     std::map<const ui::Control*, QPointer<QAction>> actions_;
     std::map<const ui::Control*, TimerBinding*> timers_;

@@ -4,6 +4,7 @@
 
 #include "qt/control_bindings.h"
 #include "qt/qt_text.h"
+#include "qt/skin_style.h"
 
 namespace fw::qt {
 
@@ -41,6 +42,9 @@ void ActionBinding::refresh() {
     action_->setEnabled(control_.enabled());
     action_->setVisible(control_.visible());
     action_->setToolTip(toQt(control_.toolTip().empty() ? control_.text() : control_.toolTip()));
+    // A toolbar button's picture comes from the skin; without one the view's stands.
+    const QIcon picture = lookIcon(control_.look().get());
+    if (!picture.isNull()) action_->setIcon(picture);
 }
 
 }  // namespace fw::qt

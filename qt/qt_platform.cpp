@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
+#include <QSplashScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QThread>
@@ -22,6 +23,7 @@
 #include "qt/file_filter.h"
 #include "qt/form_window.h"
 #include "qt/qt_text.h"
+#include "qt/system_info_dialog.h"
 
 namespace fw::qt {
 namespace {
@@ -94,7 +96,11 @@ ui::MsgResult defaultAnswer(ui::MsgButtons buttons, ui::MsgResult defaultButton)
 
 }  // namespace
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform() {
+#ifdef FW_VIDEO_LIBRARIES
+    videoLibraries = FW_VIDEO_LIBRARIES;
+#endif
+}
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::addWindow(FormWindow& window) {
@@ -285,6 +291,26 @@ bool QtPlatform::openUrl(const std::string& url) {
 
 bool QtPlatform::startProgram(const std::string& path) {
     return QProcess::startDetached(toQt(path), {});
+}
+
+void QtPlatform::showSplash(const std::string& path) {
+    const QPixmap picture(toQt(path));
+    if (picture.isNull() || ending_) return;
+    splash_ = std::make_unique<QSplashScreen>(picture);
+    splash_->setObjectName(QStringLiteral("Splash1"));
+    splash_->show();
+}
+
+void QtPlatform::closeSplash() {
+    splash_.reset();
+}
+
+bool QtPlatform::showSystemInformation() {
+    if (ending_) return true;
+    const QString tool = desktopSystemInformationTool();
+    if (!tool.isEmpty() && QProcess::startDetached(tool, {})) return true;
+    showSystemFacts(QApplication::activeWindow(), toQt(videoLibraries));
+    return true;
 }
 
 std::optional<std::string> QtPlatform::machineValue(const std::string& key,

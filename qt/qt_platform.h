@@ -8,6 +8,7 @@
 #include "ui/platform.h"
 
 class QObject;
+class QSplashScreen;
 class QWidget;
 
 namespace fw::qt {
@@ -60,6 +61,13 @@ class QtPlatform : public ui::Platform {
     bool openDocument(const std::string& path) override;
     bool openUrl(const std::string& url) override;
     bool startProgram(const std::string& path) override;
+    // A QSplashScreen with the picture; a picture Qt cannot read shows nothing.
+    void showSplash(const std::string& path) override;
+    void closeSplash() override;
+    // The desktop's system information tool when one is installed, else the program's own window
+    // of facts with `videoLibraries` among them.
+    bool showSystemInformation() override;
+    std::string videoLibraries;
     std::optional<std::string> machineValue(const std::string& key,
                                             const std::string& value) override;
     int textWidth(const std::string& text, const std::string& fontName, int fontSize,
@@ -77,6 +85,7 @@ class QtPlatform : public ui::Platform {
     std::vector<std::unique_ptr<FormWindow>> madeWindows_;
     bool ending_ = false;
     std::unique_ptr<QObject> dropEvents_;  // the application's event filter once ending
+    std::unique_ptr<QSplashScreen> splash_;
 };
 
 // The volume type behind a path, as common::VolumeDriveType reads it from the system: CD-ROM for

@@ -1,6 +1,7 @@
 #include "qt/window_views.h"
 
 #include "app/program.h"
+#include "qt/about_window_view.h"
 #include "qt/main_window_view.h"
 #include "qt/overwrite_window_view.h"
 #include "qt/qt_platform.h"
@@ -25,6 +26,7 @@ constexpr WindowView kWindowViews[] = {
     {"frmMain", make<MainWindowView>},
     {"frmSettings", make<SettingsWindowView>},
     {"frmOverWrite", make<OverwriteWindowView>},
+    {"frmAbout", make<AboutWindowView>},
 };
 
 std::unique_ptr<FormWindow> viewFor(ui::Form& form) {
