@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "qt/about_window_view.h"
+#include "qt/decompile_window_view.h"
 #include "qt/main_window_view.h"
 #include "qt/overwrite_window_view.h"
 #include "qt/qt_platform.h"
@@ -26,6 +27,7 @@ constexpr WindowView kWindowViews[] = {
     {"frmMain", make<MainWindowView>},
     {"frmSettings", make<SettingsWindowView>},
     {"frmOverWrite", make<OverwriteWindowView>},
+    {"frmDecompile", make<DecompileWindowView>},
     {"frmAbout", make<AboutWindowView>},
 };
 
