@@ -2,6 +2,7 @@
 // that show them and the video component's codec settings dialog.
 
 #include <QApplication>
+#include <QIcon>
 #include <exception>
 
 #include "app/program.h"
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Framewright"));
     QApplication::setOrganizationName(QStringLiteral("KVL Framewright"));
+    // The installed desktop entry and icon (share/applications, share/icons/hicolor), so that the
+    // desktop matches the windows to the entry and shows its icon; outside an install the desktop
+    // theme has no such icon and the windows keep the default.
+    QGuiApplication::setDesktopFileName(QStringLiteral("framewright"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("framewright")));
 
     fw::qt::QtPlatform platform;
     fw::video::VideoFile::SetCodecSettingsDialog(&fw::qt::editCodecSettings);
