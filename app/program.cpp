@@ -47,6 +47,10 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::Fr
     decompileHooks.retire = [this](std::unique_ptr<video::VideoFile> file) {
         Retire(std::move(file));
     };
+    // The extraction window is skinned at its load without testing for the file.
+    decompileHooks.skin = [this](ui::Form& form) {
+        shell::SkinDialog(form, SkinPath(), "Video Decompiler");
+    };
     frmDecompile_ = std::make_unique<extract::FrmDecompile>(platform_, std::move(frameTools),
                                                             std::move(decompileHooks));
     info::FrmVideoInfo::Hooks infoHooks;
@@ -68,6 +72,8 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::Fr
                    ? conventions->decimal_point[0]
                    : '.';
     };
+    // The information dialog is skinned on every showing; without the skin file it unloads.
+    infoHooks.skin = [this](ui::Form& form) { return SetUpDialogSkin(form, "Video Information"); };
     frmVideoInfo_ = std::make_unique<info::FrmVideoInfo>(platform_, std::move(infoHooks));
 
     shell::FrmAbout::Hooks aboutHooks;

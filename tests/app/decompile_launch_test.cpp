@@ -126,3 +126,18 @@ TEST_F(DecompileLaunch, VideoInformationDescribesTheFirstSelectedSource) {
 
 }  // namespace
 }  // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+TEST_F(DecompileLaunch, WithoutTheSkinFileTheInformationDialogSaysSoAndUnloads) {
+    platform.folder = root.string();  // no skin file there
+    main().mnuVidInfo.click();
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.back().text, "Can't load skin file");
+    EXPECT_FALSE(program->frmVideoInfoModel().loaded());
+    EXPECT_EQ(program->frmVideoInfoModel().VideoInfo, nullptr);
+}
+
+}  // namespace
+}  // namespace fw::test
