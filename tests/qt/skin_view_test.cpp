@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSplashScreen>
 #include <QTemporaryDir>
@@ -133,6 +134,18 @@ namespace {
 TEST(SkinPictures, MainWindowDialogAndAboutBox) {
     const QString folder = qEnvironmentVariable("FW_SKIN_SCREENS_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "FW_SKIN_SCREENS_DIR is not set";
+    // FW_SKIN_DARK=1: the desktop's palette is a dark one.
+    const bool dark = qEnvironmentVariableIsSet("FW_SKIN_DARK");
+    if (dark) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(0x2d, 0x2f, 0x33));
+        palette.setColor(QPalette::WindowText, QColor(0xe6, 0xe9, 0xef));
+        palette.setColor(QPalette::Base, QColor(0x1e, 0x20, 0x24));
+        palette.setColor(QPalette::Text, QColor(0xe6, 0xe9, 0xef));
+        palette.setColor(QPalette::Button, QColor(0x3a, 0x3d, 0x42));
+        palette.setColor(QPalette::ButtonText, QColor(0xe6, 0xe9, 0xef));
+        QApplication::setPalette(palette);
+    }
     for (const char* language : {"English.ini", "German.ini"}) {
         fw::test::ScriptedPlatform platform;
         platform.folder = FW_RESOURCE_DIR;
@@ -142,7 +155,8 @@ TEST(SkinPictures, MainWindowDialogAndAboutBox) {
                                  [] { return std::make_unique<fw::test::ScriptedVideoFile>(); });
         fw::qt::ProgramWindows windows(program);
         program.frmMain().Form_Load();
-        const QString tag = QString::fromLatin1(language).section('.', 0, 0).toLower();
+        const QString tag = QString::fromLatin1(language).section('.', 0, 0).toLower() +
+                            (dark ? QStringLiteral("-dark") : QString());
         const auto save = [&](const fw::ui::Form& form, const char* name) {
             QWidget* window = windows.viewOf(form)->window();
             window->adjustSize();
