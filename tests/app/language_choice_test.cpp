@@ -27,6 +27,7 @@ class LanguageChoice : public ProgramTest {
         std::ofstream(folder / "Language" / "Test.ini")
             << "[frmMain]\n1023=Settings T\n[frmSettings]\n1007=&Yes T\n"
                "[General]\n1000=Halt T\n1001=Go T\n";
+        fs::copy_file(fs::path(FW_TEST_PROGRAM_DIR) / "FWSkin.skn", folder / "FWSkin.skn");
         platform.folder = folder.string();
     }
     void TearDown() override { fs::remove_all(folder); }
