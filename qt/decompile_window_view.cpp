@@ -1,6 +1,7 @@
 #include "qt/decompile_window_view.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QSlider>
 
 #include "extract/frm_decompile.h"
@@ -70,6 +71,11 @@ DecompileWindowView::DecompileWindowView(ui::Form& frmDecompile)
     }
     layout->addLayout(bottom);
     make("Timer1", dialog);
+
+    // The readout and the batch line stay on one line each.
+    for (const char* name : {"Label1", "Label3"}) {
+        if (auto* label = qobject_cast<QLabel*>(widgetFor(name))) label->setWordWrap(false);
+    }
 
     makeRest(layout);
     dialog->resize(560, 600);

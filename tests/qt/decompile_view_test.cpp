@@ -107,3 +107,56 @@ TEST(DecompileWindowView, ThePreviewShowsTheWindowsFrameAndTheSliderSeeksOnRelea
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the extraction window with a frame at two view sizes and of the information
+// dialog filled, into the folder FW_FRAMES_SCREEN_DIR names; skipped without it.
+TEST(DecompileWindowView, ScreenshotsWhenAskedFor) {
+    const char* folder = std::getenv("FW_FRAMES_SCREEN_DIR");
+    if (folder == nullptr) GTEST_SKIP() << "set FW_FRAMES_SCREEN_DIR to write the pictures";
+    const fs::path clip = fs::path(folder) / "frames-clip.avi";
+    const std::string command =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=320x240:rate=25:duration=2 "
+        "-f lavfi -i sine=frequency=440:duration=2 -c:v mpeg4 -q:v 3 -c:a libmp3lame '" +
+        clip.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    fw::test::ScriptedPlatform platform;
+    platform.folder = FW_RESOURCE_DIR;
+    fw::app::Program program(
+        platform, [] { return fw::video::NewVideoFile(); }, fw::extract::ComponentFrameTools());
+    fw::qt::ProgramWindows windows(program);
+    program.frmMain().Form_Load();
+    auto& window = program.frmDecompile();
+    auto* view = windows.viewOf(window);
+    ASSERT_NE(view, nullptr);
+    window.applyLanguage();
+    window.StartDecompile(clip.string(), 1, 1);
+    for (int i = 0; i < 12; ++i) window.cmdNextFrame_Click();
+    view->window()->resize(620, 660);
+    view->window()->show();
+    const auto shoot = [&](QWidget* widget, const char* name) {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_TRUE(
+            widget->grab().save(QString::fromStdString((fs::path(folder) / name).string())));
+    };
+    shoot(view->window(), "frames-window-zoom.png");
+    window.comboVideoSize.setListIndex(4);  // 4x: the picture scrolls
+    shoot(view->window(), "frames-window-4x.png");
+    window.unload(fw::ui::UnloadMode::ProgramEnding);
+
+    program.frmMain().lstFiles.addItem(clip.string());
+    program.frmMain().lstFiles.setSelected(0, true);
+    auto& dialog = program.frmVideoInfoModel();
+    fw::qt::GenericFormWindow info(dialog);
+    dialog.load();
+    dialog.applyLanguage();
+    info.window()->show();
+    ASSERT_TRUE(dialog.show());
+    EXPECT_EQ(dialog.txtHasAudio.text(), "True");
+    shoot(info.window(), "frames-info.png");
+    dialog.unload(fw::ui::UnloadMode::ProgramEnding);
+}
+
+}  // namespace
