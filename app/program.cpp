@@ -49,7 +49,7 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::Fr
     };
     // The extraction window is skinned at its load without testing for the file.
     decompileHooks.skin = [this](ui::Form& form) {
-        shell::SkinDialog(form, SkinPath(), "Video Decompiler");
+        shell::SkinDialog(form, SkinPath(), "Video Decompiler", shell::TitleOrder::BeforeApplySkin);
     };
     frmDecompile_ = std::make_unique<extract::FrmDecompile>(platform_, std::move(frameTools),
                                                             std::move(decompileHooks));
@@ -73,7 +73,10 @@ Program::Program(ui::Platform& platform, VideoFactory makeVideoFile, extract::Fr
                    : '.';
     };
     // The information dialog is skinned on every showing; without the skin file it unloads.
-    infoHooks.skin = [this](ui::Form& form) { return SetUpDialogSkin(form, "Video Information"); };
+    // The information dialog sets its title before its controls take their looks.
+    infoHooks.skin = [this](ui::Form& form) {
+        return SetUpDialogSkin(form, "Video Information", shell::TitleOrder::BeforeApplySkin);
+    };
     frmVideoInfo_ = std::make_unique<info::FrmVideoInfo>(platform_, std::move(infoHooks));
 
     shell::FrmAbout::Hooks aboutHooks;
@@ -122,8 +125,9 @@ std::string Program::SkinPath() {
     return InProgramFolder(platform_.programFolder(), kSkinFile);
 }
 
-bool Program::SetUpDialogSkin(ui::Form& window, const std::string& title) {
-    return shell::SetUpDialogSkin(window, platform_, SkinPath(), title, appTitle);
+bool Program::SetUpDialogSkin(ui::Form& window, const std::string& title,
+                              shell::TitleOrder order) {
+    return shell::SetUpDialogSkin(window, platform_, SkinPath(), title, appTitle, order);
 }
 
 void Program::UnloadWindows() {

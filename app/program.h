@@ -14,6 +14,7 @@
 #include "info/frm_video_info.h"
 #include "lang/language.h"
 #include "shell/frm_about.h"
+#include "shell/skin.h"
 #include "ui/platform.h"
 #include "video/video_file.h"
 
@@ -65,7 +66,8 @@ class Program {
     // Path of the skin file beside the program, and the skin set-up of a dialog's load titled
     // `title`: false when the window must not load.
     std::string SkinPath();
-    bool SetUpDialogSkin(ui::Form& window, const std::string& title);
+    bool SetUpDialogSkin(ui::Form& window, const std::string& title,
+                         shell::TitleOrder order = shell::TitleOrder::AfterApplySkin);
 
     // The windows the main window's unload unloads before the program ends, in that order.
     const std::vector<ui::Form*>& windows() const { return windows_; }
