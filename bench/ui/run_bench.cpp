@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ class PaintWatch : public QObject {
         if (event->type() == QEvent::Paint) {
             const auto now = Clock::now();
             if (watching && last != Clock::time_point{}) {
-                longest = std::max(longest,
-                                   std::chrono::duration<double, std::milli>(now - last).count());
+                const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+                if (gap > longest) {
+                    longest = gap;
+                    if (where) longestAt = where();
+                }
             }
             last = now;
             if (watching) ++paints;
@@ -48,14 +52,20 @@ class PaintWatch : public QObject {
         last = Clock::now();
         longest = 0;
         paints = 0;
+        longestAt.clear();
     }
     // Ends the watch: the stretch since the last repaint counts too.
     void stop() {
-        longest = std::max(longest,
-                           std::chrono::duration<double, std::milli>(Clock::now() - last).count());
+        const double gap = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
+        if (gap > longest) {
+            longest = gap;
+            longestAt = "after the run";
+        }
         watching = false;
     }
     long paints = 0;
+    std::function<std::string()> where;  // what the window shows, to tell where a gap ended
+    std::string longestAt;
     bool watching = false;
     Clock::time_point last{};
     double longest = 0;
@@ -113,6 +123,7 @@ struct WindowRun {
     double seconds = 0;
     double longestWithoutPaint = 0;
     long paints = 0;
+    std::string longestAt;
     std::string error;
 };
 
@@ -145,6 +156,9 @@ WindowRun RunThroughWindow(const fw::bench::Job& job, const std::string& source,
     m.lstFiles.addItem(source);
     m.lstFiles.setSelected(0, true);
     QApplication::processEvents();
+    watch.where = [&m] {
+        return m.StatusBar1.panels().at(3) + " at " + std::to_string(m.ProgressBar1.value()) + "%";
+    };
     watch.start();
     const auto start = Clock::now();
     m.cmdConvert_Click();
@@ -152,6 +166,8 @@ WindowRun RunThroughWindow(const fw::bench::Job& job, const std::string& source,
     watch.stop();
     result.longestWithoutPaint = watch.longest;
     result.paints = watch.paints;
+    result.longestAt = watch.longestAt;
+    watch.where = nullptr;
     result.ok = m.lstFiles.itemState(0) == fw::ui::ItemState::Converted;
     if (!result.ok) result.error = m.lstFiles.itemTip(0);
     // Not the window's unload: that would end the program and save the bench's choices.
@@ -193,6 +209,7 @@ int main(int argc, char** argv) {
             if (!only.empty() && job.name.find(only) == std::string::npos) continue;
             double window = -1, loop = -1, ffmpeg = -1, paint = 0;
             long paints = 0;
+            std::string longestAt;
             std::string error;
             for (int run = 0; run < repeat && error.empty(); ++run) {
                 fs::remove_all(folder);
@@ -203,6 +220,7 @@ int main(int argc, char** argv) {
                     break;
                 }
                 if (window < 0 || w.seconds < window) window = w.seconds;
+                if (w.longestWithoutPaint > paint) longestAt = w.longestAt;
                 paint = std::max(paint, w.longestWithoutPaint);
                 paints = std::max(paints, w.paints);
 
@@ -229,6 +247,7 @@ int main(int argc, char** argv) {
             std::printf("%-40s %9.2f %9.2f %9.2f %8.2f %8.2f %9.0f %7ld\n", job.name.c_str(),
                         window, loop, ffmpeg, window / loop, ffmpeg > 0 ? window / ffmpeg : 0.0,
                         paint, paints);
+            std::printf("%-40s longest without a repaint ended: %s\n", "", longestAt.c_str());
             std::fflush(stdout);
         }
     }
