@@ -43,7 +43,7 @@ class FrmAbout : public ui::Form {
     static std::string VersionText(int major, int minor, int revision);
 
     bool Form_Load() override;
-    void applyLanguage();
+    void applyLanguage() override;
 
     void cmdOK_Click();
     void cmdSysInfo_Click();
