@@ -18,6 +18,7 @@
 #include "common/same_path.h"
 #include "convert/run_progress.h"
 #include "lang/language.h"
+#include "shell/skin.h"
 #include "video/video_error.h"
 
 namespace fw::app {
@@ -322,8 +323,10 @@ void FrmMain::SetRunControlsEnabled(bool enabled) {
 }
 
 void FrmMain::SetSkinButtonEnabled(const std::string& name, bool enabled) {
-    for (ui::Control* button : {&tbAdd, &tbRemove, &tbConvert, &tbDecompiler, &tbHelp, &tbAbout}) {
-        if (button->name() == name) button->setEnabled(enabled);
+    // The skin's own look of a disabled button; a button the skin lacks is no error.
+    try {
+        shell::SetSkinButtonEnabled(*this, name, enabled);
+    } catch (const std::exception&) {
     }
 }
 
