@@ -8,9 +8,15 @@
 
 namespace fw::qt {
 
+namespace {
+constexpr int kRefreshMs = 16;
+}  // namespace
+
 PreviewPicture::PreviewPicture(video::VideoView& view, QWidget* parent)
     : QWidget(parent), view_(view) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    pendingPaint_.setSingleShot(true);
+    connect(&pendingPaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     view_.onChanged = [this] { modelChanged(); };
     modelChanged();
 }
@@ -33,10 +39,15 @@ void PreviewPicture::modelChanged() {
     } else {
         setMinimumSize(0, 0);
     }
-    update();
+    if (!sincePaint_.isValid() || sincePaint_.elapsed() >= kRefreshMs) {
+        update();
+    } else if (!pendingPaint_.isActive()) {
+        pendingPaint_.start(kRefreshMs - static_cast<int>(sincePaint_.elapsed()));
+    }
 }
 
 void PreviewPicture::paintEvent(QPaintEvent* event) {
+    sincePaint_.restart();
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
     const QRect target = pictureRect();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QRect>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 namespace fw::video {
@@ -28,6 +30,10 @@ class PreviewPicture : public QWidget {
 
   private:
     video::VideoView& view_;
+    // Frames can come faster than a screen shows them (continuous extraction): the picture is
+    // painted at most once a screen refresh, the latest frame last.
+    QElapsedTimer sincePaint_;
+    QTimer pendingPaint_;
 };
 
 // The preview area: zoom to fit and shrink to fit follow the area's size; 1x to 8x pictures larger

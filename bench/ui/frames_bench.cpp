@@ -71,16 +71,16 @@ std::string Output(const std::string& command) {
     return text;
 }
 
-// Mean SSIM of the image sequence Frame<first>..<ext> against the source from frame `skip` on.
-double Ssim(const std::string& source, const fs::path& folder, const char* extension, int first,
-            int skip) {
+// Mean SSIM of the image sequence Frame<first>.<ext> on in `folder` against the same frames of the
+// source, decoded losslessly by the ffmpeg tool into `reference` (Frame1.png on).
+double Ssim(const fs::path& reference, const fs::path& folder, const char* extension, int first) {
+    const auto sequence = [first](const fs::path& in, const std::string& ext) {
+        return " -start_number " + std::to_string(first) + " -i " +
+               Quote((in / ("Frame%d." + ext)).string());
+    };
     const std::string command =
-        "ffmpeg -nostdin -hide_banner -i " + Quote(source) + " -start_number " +
-        std::to_string(first) + " -i " +
-        Quote((folder / (std::string("Frame%d.") + extension)).string()) +
-        " -lavfi \"[0:v]trim=start_frame=" + std::to_string(skip) +
-        ",setpts=PTS-STARTPTS,format=yuv420p[a];[1:v]setpts=PTS-STARTPTS,format=yuv420p[b];"
-        "[a][b]ssim\" -f null - 2>&1";
+        "ffmpeg -nostdin -hide_banner" + sequence(reference, "png") + sequence(folder, extension) +
+        " -lavfi \"[0:v]format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]ssim\" -f null - 2>&1";
     const std::string text = Output(command);
     std::smatch match;
     static const std::regex all("All:([0-9.]+)");
@@ -189,8 +189,14 @@ int main(int argc, char** argv) {
             double ssimOurs = -1, ssimTool = -1;
             if (format.listIndex == 3) {
                 // The window saves from the second frame on (each pass steps, then saves).
-                ssimOurs = Ssim(source, ours, format.extension, 2, 1);
-                ssimTool = Ssim(source, tool, format.extension, 1, 0);
+                const fs::path reference = work / "reference";
+                Fresh(reference);
+                const std::string decode = "ffmpeg -nostdin -loglevel error -i " + Quote(source) +
+                                           " " + Quote((reference / "Frame%d.png").string());
+                if (std::system(decode.c_str()) == 0) {
+                    ssimOurs = Ssim(reference, ours, format.extension, 2);
+                    ssimTool = Ssim(reference, tool, format.extension, 1);
+                }
             }
             std::printf("%-28s %-11s %7ld %9.2f %9.2f %9.2f %7.2f %7.2f %8.4f %8.4f %6ld\n",
                         fs::path(source).filename().string().substr(0, 28).c_str(), format.name,
@@ -199,7 +205,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    fs::remove_all(work);
+    // FW_FRAMES_BENCH_KEEP keeps the last job's files for a look.
+    if (std::getenv("FW_FRAMES_BENCH_KEEP") == nullptr) fs::remove_all(work);
     (void)kJpegQuality;
     return 0;
 }
