@@ -1,7 +1,8 @@
 // The whole program on a real display, driven as a user drives it: files added through the real
 // open dialog and by a file manager's drop, two sources of one name planned into one output
-// folder that already holds one of the outputs, the existing-output dialog, a name refused and a
-// rename in place, and the question about the outputs kept. Each step leaves a picture of the
+// folder that already holds one of the outputs, Convert, the existing-output dialog, a name
+// refused and a rename in place, the question about the outputs kept, and the conversion of
+// every source into its own output. Each step leaves a picture of the
 // screen in the folder FW_SCREEN_RUN_DIR names; without it the run is skipped. Run it under a
 // display server, e.g. with FW_SCREEN_RUN_DIR=/tmp/screens and QT_QPA_PLATFORM=xcb:
 //   xvfb-run -s "-screen 0 1280x900x24" qt_tests --gtest_filter='ScreenRun.*'
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -56,7 +58,8 @@ class Script : public QObject {
     void then(std::string what, std::function<bool()> ready, std::function<void()> act) {
         steps_.push_back({std::move(what), std::move(ready), std::move(act)});
     }
-    bool done() const { return steps_.empty() && !posted_; }
+    // Every step has run to its end.
+    bool done() const { return steps_.empty() && !posted_ && acting_ == 0; }
     // Lets the steps run until all are done; false after `seconds` without finishing.
     bool finish(int seconds = 60) {
         QElapsedTimer clock;
@@ -87,7 +90,9 @@ class Script : public QObject {
             this,
             [this, act = std::move(now.act)] {
                 posted_ = false;
+                ++acting_;
                 act();
+                --acting_;
             },
             Qt::QueuedConnection);
     }
@@ -96,6 +101,7 @@ class Script : public QObject {
     std::deque<Step> steps_;
     int waited_ = 0;
     bool posted_ = false;  // an action is queued and has not started
+    int acting_ = 0;       // actions running (one inside another's modal loop)
 };
 
 class ScreenRun : public ::testing::Test {
@@ -123,6 +129,20 @@ class ScreenRun : public ::testing::Test {
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         return path;
     }
+    // A one-second clip made by the ffmpeg tool: `codec` in the container the name's extension
+    // says.
+    QString clip(const QString& relative, const QString& codec) {
+        const QString path = videos_.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        const int code =
+            QProcess::execute(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("testsrc=size=160x120:rate=25:duration=1"),
+                               QStringLiteral("-c:v"), codec, path});
+        EXPECT_EQ(code, 0) << "ffmpeg (package ffmpeg) could not make " << path.toStdString();
+        return path;
+    }
     static QWidget* modal() { return QApplication::activeModalWidget(); }
 
     QString folder_;
@@ -134,10 +154,10 @@ TEST_F(ScreenRun, AddByDialogAndDropThenRenameACollidingOutput) {
     const QString holiday = videos_.filePath("holiday");
     const QString camera = videos_.filePath("camera");
     const QString out = videos_.filePath("Converted Video");
-    make("holiday/a.avi");
-    make("holiday/b.mpg");
-    make("camera/a.avi");  // the same name from another folder
-    make("camera/c.wmv");
+    clip("holiday/a.avi", QStringLiteral("mpeg4"));
+    clip("holiday/b.mpg", QStringLiteral("mpeg1video"));
+    clip("camera/a.avi", QStringLiteral("mjpeg"));  // the same name from another folder
+    clip("camera/c.wmv", QStringLiteral("wmv2"));
     make("camera/notes.txt");
     QDir().mkpath(camera + "/clips from May.avi");  // a folder: skipped by the drop
     make("Converted Video/b.avi");                  // an output that exists already
@@ -209,10 +229,16 @@ TEST_F(ScreenRun, AddByDialogAndDropThenRenameACollidingOutput) {
     };
     QMessageBox* box = nullptr;
     const auto boxUp = [&] { return (box = qobject_cast<QMessageBox*>(modal())) != nullptr; };
+    std::string wholeListText;
     std::string refusedText;
     std::string questionText;
+    script.then("Convert asks whether to take the whole list", boxUp, [&] {
+        wholeListText = box->text().toStdString();
+        shoot("05-convert-whole-list");
+        box->button(QMessageBox::Yes)->click();
+    });
     script.then("the existing-output dialog is up", dialogUp, [&] {
-        shoot("05-existing-output-dialog");
+        shoot("06-existing-output-dialog");
         names->setFocus();
         names->setCurrentRow(2);  // the second a.avi, from the camera folder
         QTest::keyClick(names, Qt::Key_F2);
@@ -222,19 +248,19 @@ TEST_F(ScreenRun, AddByDialogAndDropThenRenameACollidingOutput) {
         [&] {
             editor()->selectAll();
             QTest::keyClicks(editor(), QStringLiteral("camera/a.avi"));
-            shoot("06-typing-a-name-with-a-separator");
+            shoot("07-typing-a-name-with-a-separator");
             // Enter commits through a queued call; the refusal's message box follows.
             QTest::keyClick(editor(), Qt::Key_Return);
         });
     script.then("the name is refused", boxUp, [&] {
         refusedText = box->text().toStdString();
-        shoot("07-name-refused");
+        shoot("08-name-refused");
         box->button(QMessageBox::Ok)->click();
     });
     script.then(
         "the edit is open again", [&] { return editor() != nullptr && !boxUp(); },
         [&] {
-            shoot("08-edit-open-again");
+            shoot("09-edit-open-again");
             editor()->selectAll();
             QTest::keyClicks(editor(), QStringLiteral("a from camera.avi"));
             QTest::keyClick(editor(), Qt::Key_Return);
@@ -243,23 +269,36 @@ TEST_F(ScreenRun, AddByDialogAndDropThenRenameACollidingOutput) {
         "the new name is in the list",
         [&] { return editor() == nullptr && names->item(2)->text() == "a from camera.avi"; },
         [&] {
-            shoot("09-renamed");
+            shoot("10-renamed");
             qobject_cast<QAbstractButton*>(overwriteView->widgetFor("Command1"))->click();
         });
     script.then("the question about the names kept", boxUp, [&] {
         questionText = box->text().toStdString();
-        shoot("10-overwrite-the-unnamed");
+        shoot("11-overwrite-the-unnamed");
         box->button(QMessageBox::Yes)->click();
     });
 
-    main.FillListOut();
-    main.ConvertWholeList = true;  // what the Convert button sets when the user agrees
-    bool selected = false;
-    const bool goOn = main.CheckFiles(selected);
+    auto* convert = qobject_cast<QAbstractButton*>(mainView->widgetFor("cmdConvert"));
+    ASSERT_NE(convert, nullptr);
+    // A message during the conversion itself would be a fault: it is told and answered, so
+    // that the run can end.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* unexpected = qobject_cast<QMessageBox*>(modal());
+        if (unexpected == nullptr || !script.done()) return;
+        ADD_FAILURE() << "message during the run: " << unexpected->text().toStdString();
+        unexpected->done(QMessageBox::Ok);
+    });
+    answerer.start(200);
+    convert->click();
     EXPECT_TRUE(script.finish());
-    EXPECT_TRUE(goOn);
-    shoot("11-after-the-check");
+    QElapsedTimer clock;
+    clock.start();
+    while ((main.Converting || modal() != nullptr) && clock.elapsed() < 60000) QTest::qWait(50);
+    EXPECT_FALSE(main.Converting);
+    shoot("12-converted");
 
+    EXPECT_EQ(wholeListText, "No files selected, Convert whole list?!");
     EXPECT_EQ(refusedText,
               "This name cannot be used: a new name must not be empty, contain \\ or /, or be . "
               "or ..");
@@ -272,6 +311,15 @@ TEST_F(ScreenRun, AddByDialogAndDropThenRenameACollidingOutput) {
     const std::string outFolder = QDir::toNativeSeparators(out).toStdString();
     EXPECT_EQ(main.ListOut.items()[2], outFolder + "/a from camera.avi");
     EXPECT_EQ(main.ListOut.items()[0], outFolder + "/a.avi");
+    // Every source has an output of its own; the b.avi that was there is overwritten as agreed.
+    std::cout << "output folder:\n";
+    for (const QFileInfo& written : QDir(out).entryInfoList(QDir::Files, QDir::Name)) {
+        std::cout << "  " << written.fileName().toStdString() << " " << written.size()
+                  << " bytes\n";
+    }
+    for (const char* name : {"a.avi", "b.avi", "a from camera.avi", "c.avi"}) {
+        EXPECT_GT(QFileInfo(out + "/" + name).size(), 0) << name;
+    }
 }
 
 }  // namespace
