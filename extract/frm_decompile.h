@@ -95,7 +95,7 @@ class FrmDecompile : public ui::Form {
     bool Form_QueryUnload(ui::UnloadMode mode) override;
     void Form_Unload() override;
     void closeRequested() override;
-    void applyLanguage();
+    void applyLanguage() override;
 
     // ---- operations ----
     void StartDecompile(const std::string& file, std::int16_t cur, std::int16_t total);

@@ -100,7 +100,7 @@ class FrmVideoInfo : public ui::Form {
     bool Form_QueryUnload(ui::UnloadMode mode) override;
     void Form_Unload() override;
     void closeRequested() override;
-    void applyLanguage();
+    void applyLanguage() override;
 
     void FillVideoInfo(const std::string& path);
     void VideoInfo_ParsingVideoFile(int Percent);
