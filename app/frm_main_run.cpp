@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -29,6 +30,8 @@ constexpr const char* kCompleted = "Conversion Completed...";
 constexpr const char* kDriveRefused = "This operation can't be done check the source file";
 constexpr int kPanelStatus = 3;
 constexpr int kEventRoundsAfterOpen = 3;
+// The longest the window waits for the output's end between two rounds of its events.
+constexpr std::int32_t kFinishWaitMs = 40;
 
 // Whether writing `output` would write over `source`: the same name once spelled alike, or the
 // same file reached through another name (a link).
@@ -49,6 +52,28 @@ std::int32_t Position(double ms) {
         throw std::overflow_error("Overflow");
     }
     return static_cast<std::int32_t>(rounded);
+}
+
+// Finishes the output while the window's events go on running: an encoder with look-ahead
+// (H.264) hands over the frames it held back only now, a second and more of work. False when the
+// window or the program ended meanwhile; the output is complete then too, since the file the
+// run leaves behind must never be half-written.
+bool FinishWithEvents(video::VideoFile& out, ui::Platform& platform,
+                      const std::function<bool()>& ended) {
+    out.FinishOutput();
+    while (!out.OutputFinished(kFinishWaitMs)) {
+        platform.doEvents();
+        if (ended()) {
+            // The window's unload has waited for it already; a session that ended otherwise
+            // has not.
+            try {
+                out.Close();
+            } catch (const std::exception&) {
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -265,11 +290,12 @@ FrmMain::FileEnd FrmMain::ConvertFile(int i, bool hasSelection) {
 
     Timer1.setEnabled(false);
     in.Close();
-    out.Close();
+    if (!FinishWithEvents(out, platform, [this] { return RunEnded(); })) return FileEnd::Ended;
     MarkSource(i, ui::ItemState::Converted, "Converted into " + output);
     ++converted_;
     runIndex_ = -1;
-    return FileEnd::Next;
+    // A stop clicked while the output was finished ends the run before the next source.
+    return StopRequested ? FileEnd::Stopped : FileEnd::Next;
 }
 
 void FrmMain::EndOfRun(std::string error) {

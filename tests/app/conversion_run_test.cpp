@@ -501,7 +501,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"WriteVideoFrame", "WriteVideoFrame", true, video::kErrorEncode,
                   "Error: it broke"},
         ErrorCase{"WriteAudio", "WriteAudio", true, video::kErrorEncode, "Error: it broke"},
-        ErrorCase{"IncludeAudio", "IncludeAudio", true, video::kErrorGeneric, "Error: it broke"}),
+        ErrorCase{"IncludeAudio", "IncludeAudio", true, video::kErrorGeneric, "Error: it broke"},
+        ErrorCase{"FinishingTheOutput", "OutputFinished", true, video::kErrorEncode,
+                  "Error: it broke"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- sources left out ----
@@ -603,6 +605,87 @@ TEST_F(ConversionRun, ClosingTheWindowDuringTheCopyFinalisesTheOutputAndEndsQuie
     EXPECT_EQ(Matching(output->calls, "Create").size(), 1u);
     EXPECT_TRUE(platform.ended);
 }
+
+// The output's end takes a while (an encoder's held-back frames come out only then): the window's
+// events run between the waits for it, and whatever they bring, the output is complete after.
+enum class DuringFinish { Nothing, Stop, CloseBox, SessionEnd };
+
+struct FinishCase {
+    const char* name;
+    DuringFinish what;
+};
+
+void PrintTo(const FinishCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FinishingOutput : public ConversionRun, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(FinishingOutput, EventsRunWhileTheOutputIsFinishedAndItIsCompleteWhateverTheyBring) {
+    const DuringFinish what = GetParam().what;
+    AddSources({"/v/a.avi", "/v/b.avi"});
+    platform.answers.push_back(ui::MsgResult::Yes);
+    ScriptedVideoFile& output = outFile();
+    ScriptedVideoFile& input = in();
+    output.finishingWaits = 3;
+    std::vector<int> eventsAtWaits;  // the doEvents calls so far at each wait for the end
+    output.onCall["OutputFinished"] = [&] { eventsAtWaits.push_back(platform.doEventsCount); };
+    output.onCall["FinishOutput"] = [&] {
+        if (!eventsAtWaits.empty()) return;  // the first file's end only
+        platform.doEventsActions[platform.doEventsCount + 2] = [&, what] {
+            if (what == DuringFinish::Stop) main().cmdConvert_Click();
+            if (what == DuringFinish::CloseBox) main().unload(ui::UnloadMode::CloseBox);
+            if (what == DuringFinish::SessionEnd) platform.endProgram();
+        };
+    };
+    main().cmdConvert_Click();
+
+    EXPECT_TRUE(output.outputClosed);
+    EXPECT_FALSE(output.outputFinishing);
+    ASSERT_GE(eventsAtWaits.size(), 2u);
+    EXPECT_EQ(eventsAtWaits[1], eventsAtWaits[0] + 1);  // one round of events between two waits
+    EXPECT_EQ(Matching(output.calls, "OutputFinished"),
+              std::vector<std::string>(eventsAtWaits.size(), "OutputFinished 40"));
+    EXPECT_EQ(platform.messages.size(), 1u);  // the question only
+    const auto opens = Matching(input.calls, "Open");
+    switch (what) {
+        case DuringFinish::Nothing:
+            // Four waits per file, and the second file is made only once the first is complete.
+            EXPECT_EQ(eventsAtWaits.size(), 8u);
+            EXPECT_EQ(opens.size(), 2u);
+            EXPECT_EQ(Status(), "Conversion Completed... 2 converted, 0 skipped, 0 failed");
+            ExpectIdle();
+            break;
+        case DuringFinish::Stop:
+            // The output is finished to its end; the next source is not touched.
+            EXPECT_EQ(eventsAtWaits.size(), 4u);
+            EXPECT_EQ(opens, std::vector<std::string>{"Open /v/a.avi"});
+            EXPECT_EQ(main().lstFiles.itemState(0), ui::ItemState::Converted);
+            EXPECT_EQ(main().lstFiles.itemState(1), ui::ItemState::None);
+            EXPECT_EQ(Status(), "Conversion Completed... 1 converted, 0 skipped, 0 failed");
+            ExpectIdle();
+            break;
+        case DuringFinish::CloseBox:
+        case DuringFinish::SessionEnd:
+            // The run left right after the events that ended it, with the file complete.
+            EXPECT_EQ(eventsAtWaits.size(), 2u);
+            EXPECT_EQ(opens, std::vector<std::string>{"Open /v/a.avi"});
+            EXPECT_EQ(output.calls.back(), "Close");
+            EXPECT_EQ(Matching(output.calls, "Create").size(), 1u);
+            EXPECT_TRUE(platform.ended);
+            EXPECT_EQ(platform.calls.back(), "endProgram");
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FinishingOutput,
+                         ::testing::Values(FinishCase{"NothingHappens", DuringFinish::Nothing},
+                                           FinishCase{"StopClicked", DuringFinish::Stop},
+                                           FinishCase{"WindowClosed", DuringFinish::CloseBox},
+                                           FinishCase{"SessionEnded", DuringFinish::SessionEnd}),
+                         [](const ::testing::TestParamInfo<FinishCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace fw::test

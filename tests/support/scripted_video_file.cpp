@@ -79,8 +79,9 @@ void ScriptedVideoFile::Open(const std::string& path) {
 void ScriptedVideoFile::Close() {
     if (!enter("Close")) return;
     inputOpen = false;
-    if (outputCreated) outputClosed = true;
+    if (outputCreated || outputFinishing) outputClosed = true;
     outputCreated = false;
+    outputFinishing = false;
 }
 
 video::Bytes ScriptedVideoFile::ReadVideoFrame() {
@@ -216,6 +217,24 @@ void ScriptedVideoFile::WriteAudio(const video::Bytes& block) {
     if (!enter("WriteAudio")) return;
     if (!outputCreated) throw video::VideoError(video::kErrorNotOpen, "no output is created");
     writtenAudio.push_back(block);
+}
+void ScriptedVideoFile::FinishOutput() {
+    if (!enter("FinishOutput")) return;
+    if (!outputCreated) return;
+    outputCreated = false;
+    outputFinishing = true;
+    waitsLeft_ = finishingWaits;
+}
+bool ScriptedVideoFile::OutputFinished(std::int32_t waitMs) {
+    if (!enter("OutputFinished", std::to_string(waitMs))) return true;
+    if (!outputFinishing) return true;
+    if (waitsLeft_ > 0) {
+        --waitsLeft_;
+        return false;
+    }
+    outputFinishing = false;
+    outputClosed = true;
+    return true;
 }
 
 std::int32_t ScriptedVideoFile::AVICodecCount() {

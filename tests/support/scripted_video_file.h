@@ -65,6 +65,9 @@ class ScriptedVideoFile : public video::VideoFile {
     std::vector<std::string> wmvProfiles{"Profile A", "Profile B", "Profile C"};
     std::vector<std::string> rmCodecs{"Real A", "Real B", "Real C"};
     bool configureFails = false;
+    // How many times OutputFinished answers false (not yet) after FinishOutput before the
+    // output is finalised.
+    int finishingWaits = 0;
 
     // ---- what happened ----
     std::vector<std::string> calls;       // "Open /a.avi", "Seek 1000", "Create /o.avi 1", ...
@@ -74,7 +77,8 @@ class ScriptedVideoFile : public video::VideoFile {
     std::vector<video::Bytes> writtenAudio;
     bool inputOpen = false;
     bool outputCreated = false;
-    bool outputClosed = false;  // an output was created and then closed (finalised)
+    bool outputClosed = false;     // an output was created and then closed (finalised)
+    bool outputFinishing = false;  // FinishOutput started finishing it; not yet complete
     std::string openedPath;
     std::string createdPath;
 
@@ -127,6 +131,8 @@ class ScriptedVideoFile : public video::VideoFile {
     void Create(const std::string& path, int outputType) override;
     void WriteVideoFrame(const video::Bytes& frame) override;
     void WriteAudio(const video::Bytes& block) override;
+    void FinishOutput() override;
+    bool OutputFinished(std::int32_t waitMs) override;
 
     std::int32_t AVICodecCount() override;
     std::int32_t AVICodecIndex() override;
@@ -155,6 +161,7 @@ class ScriptedVideoFile : public video::VideoFile {
     int avi_ = 0;
     int wmv_ = 0;
     int rm_ = 0;
+    int waitsLeft_ = 0;
 };
 
 }  // namespace fw::test

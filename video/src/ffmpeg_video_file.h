@@ -64,6 +64,8 @@ class FfmpegVideoFile final : public VideoFile {
     void Create(const std::string& path, int outputType) override;
     void WriteVideoFrame(const Bytes& frame) override;
     void WriteAudio(const Bytes& block) override;
+    void FinishOutput() override;
+    bool OutputFinished(std::int32_t waitMs) override;
 
     // Codec lists of the output role.
     std::int32_t AVICodecCount() override;

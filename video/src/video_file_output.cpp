@@ -2,7 +2,11 @@
 // encoders, writes go to the OutputWriter, Close finalises the file.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <system_error>
 
 #include "buffers.h"
 #include "ffmpeg_ptr.h"
@@ -102,6 +106,8 @@ struct FfmpegVideoFile::Output {
     std::int32_t rmIndex = 1;
     std::vector<CodecSettings> aviSettings = defaultAviSettings();
     std::unique_ptr<OutputWriter> writer;
+    // The writer being closed behind the caller, after FinishOutput.
+    std::future<void> finishing;
 
     OutputSettings plan(const std::string& path, int outputType) const;
     std::optional<AudioEncoderSettings> aviAudio() const;
@@ -124,7 +130,12 @@ FfmpegVideoFile::Output& FfmpegVideoFile::output() {
 }
 
 void FfmpegVideoFile::closeOutput() {
-    if (!out_ || !out_->writer) return;
+    if (!out_) return;
+    if (out_->finishing.valid()) {
+        std::future<void> finishing = std::move(out_->finishing);
+        finishing.get();
+    }
+    if (!out_->writer) return;
     // The next file starts with both streams in; the caller leaves one out again when it wants.
     out_->includeAudio = true;
     out_->includeVideo = true;
@@ -470,6 +481,37 @@ void FfmpegVideoFile::WriteAudio(const Bytes& block) {
     const AudioView view = viewAudio(block);
     if (!out_ || !out_->writer) throw VideoError(kErrorNotOpen, "No output file is open");
     out_->writer->writeAudio(view);
+}
+
+void FfmpegVideoFile::FinishOutput() {
+    if (!out_ || !out_->writer) return;
+    out_->includeAudio = true;
+    out_->includeVideo = true;
+    const std::shared_ptr<OutputWriter> writer(std::move(out_->writer));
+    // Held-back frames of an encoder with look-ahead take a second and more to come out: the
+    // caller's thread is left free meanwhile. The writer is used by that thread alone from here.
+    try {
+        out_->finishing = std::async(std::launch::async, [writer] { writer->close(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the file is finished here, as Close would.
+        std::promise<void> done;
+        try {
+            writer->close();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+        out_->finishing = done.get_future();
+    }
+}
+
+bool FfmpegVideoFile::OutputFinished(std::int32_t waitMs) {
+    if (!out_ || !out_->finishing.valid()) return true;
+    const auto wait = std::chrono::milliseconds(std::max<std::int32_t>(waitMs, 0));
+    if (out_->finishing.wait_for(wait) != std::future_status::ready) return false;
+    std::future<void> finishing = std::move(out_->finishing);
+    finishing.get();
+    return true;
 }
 
 }  // namespace fw::video

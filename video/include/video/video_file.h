@@ -98,6 +98,13 @@ class VideoFile {
     virtual void Create(const std::string& path, int outputType) = 0;
     virtual void WriteVideoFrame(const Bytes& frame) = 0;
     virtual void WriteAudio(const Bytes& block) = 0;
+    // Close of the output in two halves, for a caller that keeps its window painting meanwhile:
+    // the encoders' held-back frames, the trailer and the closing of the file go on behind
+    // FinishOutput, which returns at once; the output takes no writes after it. OutputFinished
+    // waits at most `waitMs` and is true once the file is complete, raising (once) what went
+    // wrong. Close (or Create) in between waits for the end. Both are harmless with no output.
+    virtual void FinishOutput() = 0;
+    virtual bool OutputFinished(std::int32_t waitMs) = 0;
 
     // Codec lists of the output role.
     virtual std::int32_t AVICodecCount() = 0;
