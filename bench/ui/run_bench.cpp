@@ -1,13 +1,14 @@
 // framewright-run-bench: a whole conversion run through the main window (its model bound to the
 // shell's widgets, events processed once per copy step as the program does) against the copy
-// loop alone on the same job and the ffmpeg command line, and the longest time the window went
-// without a repaint during the run.
+// loop alone on the same job and the ffmpeg command line, the longest time the window went
+// without a repaint during the run and the longest it went without running its events.
 //
 //   QT_QPA_PLATFORM=offscreen framewright-run-bench [--repeat N] [--only TEXT] SOURCE...
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +72,36 @@ class PaintWatch : public QObject {
     double longest = 0;
 };
 
+// Notes every turn of the event loop (a timer due every few milliseconds fires at the next one),
+// to find the longest the window could not have repainted had it been asked to: a stretch without
+// a repaint may also be one where the window had nothing new to show.
+class EventWatch {
+  public:
+    EventWatch() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { note(); });
+    }
+    void start() {
+        longest = 0;
+        last_ = Clock::now();
+        timer_.start();
+    }
+    void stop() {
+        note();
+        timer_.stop();
+    }
+    double longest = 0;
+
+  private:
+    void note() {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last_).count());
+        last_ = now;
+    }
+    QTimer timer_;
+    Clock::time_point last_{};
+};
+
 // Chooses on the main window what the bench's job asks for; false when the window cannot.
 bool Choose(fw::app::FrmMain& m, const fw::bench::Job& job) {
     using fw::video::VideoFile;
@@ -122,6 +153,7 @@ struct WindowRun {
     bool ok = false;
     double seconds = 0;
     double longestWithoutPaint = 0;
+    double longestWithoutEvents = 0;
     long paints = 0;
     std::string longestAt;
     std::string error;
@@ -129,7 +161,7 @@ struct WindowRun {
 
 // One run of the real main window over `source` into `folder`.
 WindowRun RunThroughWindow(const fw::bench::Job& job, const std::string& source,
-                           const fs::path& folder, PaintWatch& watch) {
+                           const fs::path& folder, PaintWatch& watch, EventWatch& events) {
     WindowRun result;
     fw::qt::QtPlatform platform;
     fw::app::Program program(platform, [] { return fw::video::NewVideoFile(); });
@@ -160,10 +192,13 @@ WindowRun RunThroughWindow(const fw::bench::Job& job, const std::string& source,
         return m.StatusBar1.panels().at(3) + " at " + std::to_string(m.ProgressBar1.value()) + "%";
     };
     watch.start();
+    events.start();
     const auto start = Clock::now();
     m.cmdConvert_Click();
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    events.stop();
     watch.stop();
+    result.longestWithoutEvents = events.longest;
     result.longestWithoutPaint = watch.longest;
     result.paints = watch.paints;
     result.longestAt = watch.longestAt;
@@ -198,23 +233,25 @@ int main(int argc, char** argv) {
     }
     PaintWatch watch;
     application.installEventFilter(&watch);
+    EventWatch events;
     const fs::path folder =
         fs::temp_directory_path() / ("framewright-run-bench-" + std::to_string(::getpid()));
     int failures = 0;
     for (const std::string& source : sources) {
-        std::printf("\n%s\n%-40s %9s %9s %9s %8s %8s %9s %7s\n", source.c_str(), "job", "window s",
-                    "loop s", "ffmpeg s", "win/loop", "win/ffm", "paint ms", "paints");
+        std::printf("\n%s\n%-40s %9s %9s %9s %8s %8s %9s %7s %9s\n", source.c_str(), "job",
+                    "window s", "loop s", "ffmpeg s", "win/loop", "win/ffm", "paint ms", "paints",
+                    "events ms");
         for (const fw::bench::Job& job : fw::bench::allJobs()) {
             if (job.extraction) continue;
             if (!only.empty() && job.name.find(only) == std::string::npos) continue;
-            double window = -1, loop = -1, ffmpeg = -1, paint = 0;
+            double window = -1, loop = -1, ffmpeg = -1, paint = 0, stall = 0;
             long paints = 0;
             std::string longestAt;
             std::string error;
             for (int run = 0; run < repeat && error.empty(); ++run) {
                 fs::remove_all(folder);
                 fs::create_directories(folder);
-                const WindowRun w = RunThroughWindow(job, source, folder, watch);
+                const WindowRun w = RunThroughWindow(job, source, folder, watch, events);
                 if (!w.ok) {
                     error = w.error;
                     break;
@@ -223,6 +260,7 @@ int main(int argc, char** argv) {
                 if (w.longestWithoutPaint > paint) longestAt = w.longestAt;
                 paint = std::max(paint, w.longestWithoutPaint);
                 paints = std::max(paints, w.paints);
+                stall = std::max(stall, w.longestWithoutEvents);
 
                 const std::string ours = (folder / ("loop_" + job.outputName)).string();
                 const auto start = Clock::now();
@@ -244,9 +282,9 @@ int main(int argc, char** argv) {
                 ++failures;
                 continue;
             }
-            std::printf("%-40s %9.2f %9.2f %9.2f %8.2f %8.2f %9.0f %7ld\n", job.name.c_str(),
+            std::printf("%-40s %9.2f %9.2f %9.2f %8.2f %8.2f %9.0f %7ld %9.0f\n", job.name.c_str(),
                         window, loop, ffmpeg, window / loop, ffmpeg > 0 ? window / ffmpeg : 0.0,
-                        paint, paints);
+                        paint, paints, stall);
             std::printf("%-40s longest without a repaint ended: %s\n", "", longestAt.c_str());
             std::fflush(stdout);
         }
