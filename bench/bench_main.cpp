@@ -1,30 +1,48 @@
-// framewright-bench: times conversions and frame extraction on the given sources and prints
-// frames per second and peak memory, with --compare also the ffmpeg command line doing the same.
+// framewright-bench: times conversions and frame extraction on the given sources, with --compare
+// against the ffmpeg tool doing the same job.
 //
 //   framewright-bench [--compare] [--repeat N] [--keep DIR] [--only TEXT] SOURCE...
 //
-// Each job runs N times (3 unless told) and the best time counts, for both sides alike; the
-// peak memory is the largest of the runs.
+// Both sides are whole processes started alike: ours is this program again, re-executed with
+// --run-job, the tool is ffmpeg; both through posix_spawn with no shell in between. Each is timed
+// from its spawn to the wait that reaps it, and that wait's usage figures give its CPU time, peak
+// resident memory and minor page faults. The sides alternate run by run, N times (5 unless told),
+// so that both meet the same load; every figure is printed as the median and the best of the N.
+// Frame extractions also get the mean PSNR of each side's pictures against the decoded source.
+//
+//   framewright-bench --run-job JOB SOURCE OUTPUT
+//
+// runs the one job and exits 0, printing the frames it handled, or non-zero with the error on
+// standard error.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/jobs.h"
 #include "bench/measure.h"
+#include "bench/process_run.h"
+#include "bench/quality.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fw::bench::Figure;
+using fw::bench::ProcessRun;
 
 struct Options {
     bool compare = false;
-    int repeat = 3;  // the best of these runs counts: other work on the machine only adds time
+    int repeat = 5;
     std::string keep;
     std::string only;
     std::vector<std::string> sources;
@@ -48,9 +66,116 @@ bool parse(int argc, char** argv, Options& options) {
     return !options.sources.empty();
 }
 
+int runOneJob(const std::string& name, const std::string& source, const std::string& output) {
+    const fw::bench::Job* job = fw::bench::findJob(name);
+    if (job == nullptr) {
+        std::fprintf(stderr, "no job named %s\n", name.c_str());
+        return 2;
+    }
+    try {
+        std::printf("%ld\n", fw::bench::runJob(*job, source, output));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+std::string firstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// One side's runs of a job.
+struct Side {
+    std::vector<ProcessRun> runs;
+    std::string error;
+    bool failed() const { return !error.empty(); }
+    Figure of(double (*value)(const ProcessRun&)) const {
+        std::vector<double> values;
+        for (const ProcessRun& run : runs) values.push_back(value(run));
+        return fw::bench::figureOf(values);
+    }
+};
+
+double wall(const ProcessRun& r) {
+    return r.wallSeconds;
+}
+double cpu(const ProcessRun& r) {
+    return r.cpuSeconds;
+}
+double peakMb(const ProcessRun& r) {
+    return static_cast<double>(r.peakKb) / 1024.0;
+}
+double faultsK(const ProcessRun& r) {
+    return static_cast<double>(r.minorFaults) / 1000.0;
+}
+
+// Eleven columns of 8 after a label of 10: the two sides' wall, the ratio, then the two sides'
+// CPU, peak memory, page faults and PSNR.
+void printHeader() {
+    std::printf("%-10s %16s %7s %16s %16s %16s %15s\n", "", "wall s     ", "ratio", "CPU s     ",
+                "peak MB    ", "faults (k)   ", "PSNR dB    ");
+    std::printf("%-10s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s\n", "", "ours", "ffmpeg",
+                "us/ff", "ours", "ffmpeg", "ours", "ffmpeg", "ours", "ffmpeg", "ours", "ffmpeg");
+}
+
+std::string cell(double value, int decimals) {
+    if (std::isnan(value)) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+void printRow(const char* label, const Side& ours, const Side& theirs, bool best, double psnrOurs,
+              double psnrTheirs) {
+    const auto pick = [best](const Side& side, double (*value)(const ProcessRun&)) {
+        if (side.failed() || side.runs.empty()) return static_cast<double>(NAN);
+        const Figure f = side.of(value);
+        return best ? f.best : f.median;
+    };
+    const double oursWall = pick(ours, wall), theirsWall = pick(theirs, wall);
+    const std::string cells[] = {
+        cell(oursWall, 2),
+        cell(theirsWall, 2),
+        cell(theirsWall > 0 ? oursWall / theirsWall : NAN, 2),
+        cell(pick(ours, cpu), 2),
+        cell(pick(theirs, cpu), 2),
+        cell(pick(ours, peakMb), 1),
+        cell(pick(theirs, peakMb), 1),
+        cell(pick(ours, faultsK), 1),
+        cell(pick(theirs, faultsK), 1),
+        cell(psnrOurs, 2),
+        cell(psnrTheirs, 2),
+    };
+    std::printf("  %-8s", label);
+    for (const std::string& text : cells) std::printf(" %7s", text.c_str());
+    std::printf("\n");
+}
+
+std::string tail(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    while (!all.empty() && (all.back() == '\n' || all.back() == ' ')) all.pop_back();
+    const std::size_t cut = all.rfind('\n');
+    return cut == std::string::npos ? all : all.substr(cut + 1);
+}
+
+long selfPeakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--run-job")
+        return runOneJob(argv[2], argv[3], argv[4]);
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
@@ -63,61 +188,78 @@ int main(int argc, char** argv) {
         keep ? fs::path(options.keep)
              : fs::temp_directory_path() / ("framewright-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const fs::path oursOut = folder / "ours.stdout", oursErr = folder / "ours.stderr";
 
     int failures = 0;
     for (const std::string& source : options.sources) {
-        std::printf("\n%s\n", source.c_str());
-        std::printf("%-40s %7s %8s %8s %9s", "job", "frames", "time s", "fps", "peak MB");
-        if (options.compare) std::printf(" %9s %7s", "ffmpeg s", "ratio");
-        std::printf("\n");
+        std::printf("\n%s\nload average (1 min) at start: %s\n", source.c_str(),
+                    fw::bench::loadAverage().c_str());
+        printHeader();
         const std::string stem = fs::path(source).stem().string();
         for (const fw::bench::Job& job : fw::bench::allJobs()) {
             if (!options.only.empty() && job.name.find(options.only) == std::string::npos) continue;
             const std::string ours = (folder / (stem + "_" + job.outputName)).string();
             const std::string theirs = (folder / (stem + "_ffmpeg_" + job.outputName)).string();
-            // Our run and the command line's alternate, so both meet the same load.
-            fw::bench::Measurement m;
-            double t = -1;
-            bool theirsOk = true;
-            long peakKb = 0;
-            for (int run = 0; run < options.repeat; ++run) {
+            Side us, them;
+            if (!options.compare) them.error = "not compared";
+            long frames = 0;
+            for (int run = 0; run < options.repeat && !us.failed(); ++run) {
                 fs::remove_all(ours);
-                const fw::bench::Measurement one =
-                    fw::bench::runIsolated([&] { return fw::bench::runJob(job, source, ours); });
-                peakKb = std::max(peakKb, one.peakKb);
-                if (run == 0 || !one.ok || one.seconds < m.seconds) m = one;
-                if (!one.ok) break;
-                if (options.compare && theirsOk) {
-                    fs::remove_all(theirs);
-                    const double took =
-                        fw::bench::timeCommand(fw::bench::ffmpegCommand(job, source, theirs));
-                    theirsOk = took >= 0;
-                    if (theirsOk && (t < 0 || took < t)) t = took;
+                const ProcessRun mine =
+                    fw::bench::runProcess({self, "--run-job", job.name, source, ours},
+                                          oursOut.string(), oursErr.string());
+                if (!mine.ok) {
+                    const std::string message = tail(oursErr);
+                    us.error = message.empty() ? mine.error : message;
+                    break;
+                }
+                us.runs.push_back(mine);
+                frames = std::atol(firstLine(oursOut).c_str());
+                if (them.failed()) continue;
+                fs::remove_all(theirs);
+                if (job.extraction) fs::create_directories(theirs);
+                const ProcessRun tool = fw::bench::runProcess(
+                    fw::bench::ffmpegArguments(job, source, theirs), "/dev/null", "/dev/null");
+                if (tool.ok) {
+                    them.runs.push_back(tool);
+                } else {
+                    them.error = tool.error;
                 }
             }
-            if (!m.ok) {
-                std::printf("%-40s failed: %s\n", job.name.c_str(), m.error.c_str());
+            if (us.failed()) {
+                std::printf("%s: failed: %s\n", job.name.c_str(), us.error.c_str());
                 ++failures;
                 continue;
             }
-            std::printf("%-40s %7ld %8.2f %8.1f %9.1f", job.name.c_str(), m.frames, m.seconds,
-                        m.seconds > 0 ? static_cast<double>(m.frames) / m.seconds : 0.0,
-                        static_cast<double>(peakKb) / 1024.0);
-            if (options.compare) {
-                if (!theirsOk || t <= 0) {
-                    std::printf(" %9s %7s", "failed", "-");
-                } else {
-                    std::printf(" %9.2f %7.2f", t, m.seconds / t);
+            double psnrOurs = NAN, psnrTheirs = NAN;
+            std::printf("%s: %ld frames", job.name.c_str(), frames);
+            if (job.extraction) {
+                const auto files = fw::bench::frameFiles(ours, job.imageExtension);
+                std::printf(", files Frame%ld.. x %ld", files.first, files.count);
+                psnrOurs = fw::bench::meanPsnr(source, ours, job.imageExtension);
+                if (!them.failed()) {
+                    const auto tool = fw::bench::frameFiles(theirs, job.imageExtension);
+                    std::printf(", ffmpeg's Frame%ld.. x %ld", tool.first, tool.count);
+                    psnrTheirs = fw::bench::meanPsnr(source, theirs, job.imageExtension);
                 }
             }
-            std::printf("\n");
+            std::printf(", %zu run%s\n", us.runs.size(), us.runs.size() == 1 ? "" : "s");
+            if (options.compare && them.failed()) {
+                std::printf("  ffmpeg failed: %s\n", them.error.c_str());
+            }
+            printRow("median", us, them, false, psnrOurs, psnrTheirs);
+            printRow("best", us, them, true, NAN, NAN);
             std::fflush(stdout);
             if (!keep) {
                 fs::remove_all(ours);
                 fs::remove_all(theirs);
             }
         }
+        std::printf("load average (1 min) at end: %s\n", fw::bench::loadAverage().c_str());
     }
+    // A spawned process starts inside this one's memory, so its peak is never below this.
+    std::printf("\nthe bench's own peak: %.1f MB\n", static_cast<double>(selfPeakKb()) / 1024.0);
     if (!keep) fs::remove_all(folder);
     return failures == 0 ? 0 : 1;
 }

@@ -99,7 +99,21 @@ long convert(const Job& job, const std::string& source, const std::string& outpu
     return frames;
 }
 
-long extract(const std::string& source, const std::string& folder) {
+// The same save operation of the component that the extraction window's writer calls.
+void save(video::ImageFile& images, const std::string& extension, const video::Bytes& image,
+          const std::string& path) {
+    if (extension == "jpeg") {
+        images.SaveJPEG(image, path);
+    } else if (extension == "png") {
+        images.SavePNG(image, path);
+    } else if (extension == "bmp") {
+        images.SaveBMP(image, path);
+    } else {
+        throw std::runtime_error("no image format " + extension);
+    }
+}
+
+long extract(const std::string& extension, const std::string& source, const std::string& folder) {
     std::filesystem::create_directories(folder);
     const auto inFile = video::NewVideoFile();
     VideoFile& in = *inFile;
@@ -112,8 +126,8 @@ long extract(const std::string& source, const std::string& folder) {
         if (frame.empty()) break;
         ++frames;
         transform.SetFrame(frame);
-        images.SaveJPEG(transform.GetImage(),
-                        folder + "/Frame" + std::to_string(in.CurrentFrame()) + ".jpeg");
+        save(images, extension, transform.GetImage(),
+             folder + "/Frame" + std::to_string(in.CurrentFrame()) + "." + extension);
     }
     return frames;
 }
@@ -123,38 +137,64 @@ long extract(const std::string& source, const std::string& folder) {
 const std::vector<Job>& allJobs() {
     static const std::vector<Job> jobs = {
         {"AVI, MPEG-4 Part 2 1200 kbit/s + PCM", "mpeg4.avi", false, video::OutputAvi,
-         "MPEG-4 Part 2", "pcm", 1200, 0, 0, "-c:v mpeg4 -b:v 1200k -c:a pcm_s16le -f avi"},
+         "MPEG-4 Part 2", "pcm", 1200, 0, 0, "-c:v mpeg4 -b:v 1200k -c:a pcm_s16le -f avi", ""},
         {"AVI, H.264 1000 kbit/s + MP3 128", "h264.avi", false, video::OutputAvi, "H.264", "mp3",
-         1000, 0, 0, "-c:v libx264 -b:v 1000k -c:a libmp3lame -b:a 128k -f avi"},
+         1000, 0, 0, "-c:v libx264 -b:v 1000k -c:a libmp3lame -b:a 128k -f avi", ""},
         {"AVI, Motion JPEG quality 75 + PCM", "mjpeg.avi", false, video::OutputAvi, "Motion JPEG",
-         "pcm", 0, 75, 0, "-c:v mjpeg -q:v 9 -c:a pcm_s16le -f avi"},
+         "pcm", 0, 75, 0, "-c:v mjpeg -q:v 9 -c:a pcm_s16le -f avi", ""},
         {"MPEG-1 1150 kbit/s + MP2", "mpeg1.mpg", false, video::OutputMpeg, "", "", 1150, 0, 1,
-         "-c:v mpeg1video -b:v 1150k -c:a mp2 -b:a 192k -f mpeg"},
+         "-c:v mpeg1video -b:v 1150k -c:a mp2 -b:a 192k -f mpeg", ""},
         {"MPEG-2 2376 kbit/s + MP2", "mpeg2.mpg", false, video::OutputMpeg, "", "", 2376, 0, 2,
-         "-c:v mpeg2video -b:v 2376k -c:a mp2 -b:a 192k -f vob"},
+         "-c:v mpeg2video -b:v 2376k -c:a mp2 -b:a 192k -f vob", ""},
         {"WMV 8, 768 kbit/s profile", "wmv8.wmv", false, video::OutputWmv,
          "Windows Media Video 8 for Local Area Network (768", "", 0, 0, 0,
-         "-c:v wmv2 -b:v 640k -c:a wmav2 -b:a 128k -ar 44100 -f asf"},
+         "-c:v wmv2 -b:v 640k -c:a wmav2 -b:a 128k -ar 44100 -f asf", ""},
         {"RealMedia, RealVideo 2.0 512 kbit/s", "rv20.rm", false, video::OutputRealMedia,
          "RealVideo 2.0 for Broadband (512", "", 0, 0, 0,
-         "-c:v rv20 -b:v 416k -c:a ac3 -b:a 96k -f rm"},
-        {"Frames to JPEG", "frames", true, 0, "", "", 0, 0, 0, ""},
+         "-c:v rv20 -b:v 416k -c:a ac3 -b:a 96k -f rm", ""},
+        // The component's JPEG writer saves at 3 on the encoder's scale (2 best .. 31 worst).
+        {"Frames to JPEG", "frames_jpeg", true, 0, "", "", 0, 0, 0, "-q:v 3", "jpeg"},
+        {"Frames to PNG", "frames_png", true, 0, "", "", 0, 0, 0, "", "png"},
+        {"Frames to BMP", "frames_bmp", true, 0, "", "", 0, 0, 0, "", "bmp"},
     };
     return jobs;
 }
 
 long runJob(const Job& job, const std::string& source, const std::string& outputPath) {
-    return job.extraction ? extract(source, outputPath) : convert(job, source, outputPath);
+    return job.extraction ? extract(job.imageExtension, source, outputPath)
+                          : convert(job, source, outputPath);
+}
+
+const Job* findJob(const std::string& name) {
+    for (const Job& job : allJobs()) {
+        if (job.name == name) return &job;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ffmpegArguments(const Job& job, const std::string& source,
+                                         const std::string& outputPath) {
+    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel",
+                                     "error",  "-y",       "-i",           source};
+    // The options hold no spaces of their own, so splitting at spaces is enough.
+    std::size_t at = 0;
+    while (at < job.ffmpegArguments.size()) {
+        const std::size_t end =
+            std::min(job.ffmpegArguments.find(' ', at), job.ffmpegArguments.size());
+        if (end > at) args.push_back(job.ffmpegArguments.substr(at, end - at));
+        at = end + 1;
+    }
+    args.push_back(job.extraction ? outputPath + "/Frame%d." + job.imageExtension : outputPath);
+    return args;
 }
 
 std::string ffmpegCommand(const Job& job, const std::string& source,
                           const std::string& outputPath) {
-    const std::string start = "ffmpeg -nostdin -hide_banner -loglevel error -y -i " + quote(source);
-    if (job.extraction) {
-        return "mkdir -p " + quote(outputPath) + " && " + start + " " +
-               quote(outputPath + "/Frame%d.jpeg");
+    std::string command = job.extraction ? "mkdir -p " + quote(outputPath) + " &&" : "";
+    for (const std::string& arg : ffmpegArguments(job, source, outputPath)) {
+        command += (command.empty() ? "" : " ") + quote(arg);
     }
-    return start + " " + job.ffmpegArguments + " " + quote(outputPath);
+    return command;
 }
 
 }  // namespace fw::bench

@@ -1,21 +1,21 @@
 #pragma once
 
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace fw::bench {
 
-struct Measurement {
-    bool ok = false;
-    std::string error;
-    long frames = 0;     // frames the job handled
-    double seconds = 0;  // wall time
-    long peakKb = 0;     // peak resident memory of the process that ran the job
+// A figure over the repeated runs: the median, which other work on the machine moves least, and
+// the best (the smallest), which is what the job costs when nothing else gets in its way.
+struct Figure {
+    double median = 0;
+    double best = 0;
 };
 
-// Runs `job` (which returns the frames it handled) in a child process of its own, so that the
-// peak memory is the job's alone, and times it.
-Measurement runIsolated(const std::function<long()>& job);
+Figure figureOf(std::vector<double> values);
+
+// The 1-minute load average, as /proc/loadavg gives it ("?" when it cannot be read).
+std::string loadAverage();
 
 // Runs a shell command and returns its wall time in seconds, or a negative value on failure.
 double timeCommand(const std::string& command);
