@@ -116,9 +116,19 @@ double faultsK(const ProcessRun& r) {
 // Eleven columns of 8 after a label of 10: the two sides' wall, the ratio, then the two sides'
 // CPU, peak memory, page faults and PSNR.
 void printHeader() {
-    std::printf("%-10s %16s %7s %16s %16s %16s %15s\n", "", "wall s     ", "ratio", "CPU s     ",
-                "peak MB    ", "faults (k)   ", "PSNR dB    ");
-    std::printf("%-10s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s\n", "", "ours", "ffmpeg",
+    // Each name centred over its columns.
+    const auto over = [](const char* name, int columns, bool last = false) {
+        const int width = 8 * columns, pad = width - static_cast<int>(std::string(name).size());
+        std::printf("%*s%s%*s", pad - pad / 2, "", name, last ? 0 : pad / 2, "");
+    };
+    std::printf("%-10s", "");
+    over("wall s", 2);
+    over("ratio", 1);
+    over("CPU s", 2);
+    over("peak MB", 2);
+    over("faults (k)", 2);
+    over("PSNR dB", 2, true);
+    std::printf("\n%-10s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s\n", "", "ours", "ffmpeg",
                 "us/ff", "ours", "ffmpeg", "ours", "ffmpeg", "ours", "ffmpeg", "ours", "ffmpeg");
 }
 
