@@ -1,6 +1,7 @@
 #include "convert/copy_loop.h"
 
 #include <cmath>
+#include <utility>
 
 namespace fw::convert {
 
@@ -34,22 +35,22 @@ CopyEnd copyStreams(video::VideoFile& in, video::VideoFile& out, const CopyOptio
         v = in.VideoPosition();
         a = in.AudioPosition();
         if (!videoFinished && (v <= a || audioFinished)) {
-            const video::Bytes frame = in.ReadVideoFrame();
+            video::Bytes frame = in.ReadVideoFrame();
             if (frame.empty()) {
                 videoFinished = true;
             } else if (!options.windowsMedia || options.convertVideo) {
-                out.WriteVideoFrame(frame);
+                out.WriteVideoFrame(std::move(frame));
             }
         }
 
         v = in.VideoPosition();
         a = in.AudioPosition();
         if (!audioFinished && (v > a || videoFinished)) {
-            const video::Bytes block = in.ReadAudio(kAudioBlockSize);
+            video::Bytes block = in.ReadAudio(kAudioBlockSize);
             if (block.empty()) {
                 audioFinished = true;
             } else if (!options.windowsMedia || options.convertAudio) {
-                out.WriteAudio(block);
+                out.WriteAudio(std::move(block));
             }
         }
 

@@ -71,10 +71,10 @@ class ScriptedSource : public test::ScriptedVideoFile {
 class RecordingOutput : public test::ScriptedVideoFile {
   public:
     explicit RecordingOutput(std::vector<std::string>& log) : log_(log) {}
-    void WriteVideoFrame(const Bytes& frame) override {
+    void WriteVideoFrame(Bytes frame) override {
         log_.push_back("V" + std::to_string(frame.at(1)));
     }
-    void WriteAudio(const Bytes& block) override {
+    void WriteAudio(Bytes block) override {
         log_.push_back("A" + std::to_string(block.at(1)));
     }
 

@@ -1,6 +1,7 @@
 #include "tests/support/scripted_video_file.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fw::test {
 
@@ -208,15 +209,15 @@ void ScriptedVideoFile::Create(const std::string& path, int outputType) {
     outputClosed = false;
     createdPath = path;
 }
-void ScriptedVideoFile::WriteVideoFrame(const video::Bytes& frame) {
+void ScriptedVideoFile::WriteVideoFrame(video::Bytes frame) {
     if (!enter("WriteVideoFrame")) return;
     if (!outputCreated) throw video::VideoError(video::kErrorNotOpen, "no output is created");
-    writtenFrames.push_back(frame);
+    writtenFrames.push_back(std::move(frame));
 }
-void ScriptedVideoFile::WriteAudio(const video::Bytes& block) {
+void ScriptedVideoFile::WriteAudio(video::Bytes block) {
     if (!enter("WriteAudio")) return;
     if (!outputCreated) throw video::VideoError(video::kErrorNotOpen, "no output is created");
-    writtenAudio.push_back(block);
+    writtenAudio.push_back(std::move(block));
 }
 void ScriptedVideoFile::FinishOutput() {
     if (!enter("FinishOutput")) return;

@@ -129,8 +129,8 @@ class ScriptedVideoFile : public video::VideoFile {
                       std::int32_t height, double frameRate) override;
     void SetMPEGAudio(std::int32_t kbps) override;
     void Create(const std::string& path, int outputType) override;
-    void WriteVideoFrame(const video::Bytes& frame) override;
-    void WriteAudio(const video::Bytes& block) override;
+    void WriteVideoFrame(video::Bytes frame) override;
+    void WriteAudio(video::Bytes block) override;
     void FinishOutput() override;
     bool OutputFinished(std::int32_t waitMs) override;
 

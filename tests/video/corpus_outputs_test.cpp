@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/copy_loop.h"
@@ -274,7 +275,8 @@ TEST(CorpusOutputRefusal, AFrameTooLargeForItsFileIsToldInWords) {
             const std::size_t pictureStart = frame.size() - 1088 * 1920 * 3 / 2;
             for (std::size_t b = pictureStart; b < frame.size(); ++b)
                 frame[b] = static_cast<std::uint8_t>(random());
-            writer.writeVideo(viewFrame(frame));
+            const FrameView view = viewFrame(frame);
+            writer.writeVideo(view, std::move(frame));
         }
         writer.close();
     } catch (const VideoError& e) {

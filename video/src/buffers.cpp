@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "byte_pool.h"
 #include "ffmpeg_ptr.h"
 
 extern "C" {
@@ -79,7 +80,9 @@ Bytes packFrame(const AVFrame& frame, std::int64_t positionMs, std::int32_t fram
         throw VideoError(kErrorGeneric, "The decoder gave a picture that cannot be stored (" +
                                             std::to_string(frame.width) + "x" +
                                             std::to_string(frame.height) + ").");
-    Bytes out(kFrameHeaderBytes + static_cast<size_t>(layout.totalBytes));
+    // Every byte is written below: the header, then each plane row by row without padding.
+    Bytes out = takeBuffer(kFrameHeaderBytes + static_cast<size_t>(layout.totalBytes));
+    std::memset(out.data(), 0, kFrameHeaderBytes);
     FrameHeader header{};
     header.magic = kFrameMagic;
     header.headerSize = kFrameHeaderBytes;
@@ -142,7 +145,7 @@ Bytes packAudio(const std::uint8_t* pcm, int payloadBytes, int sampleRate, int c
                                             " bytes cannot be made for " +
                                             std::to_string(channels) + " channels at " +
                                             std::to_string(sampleRate) + " Hz.");
-    Bytes out(sizeof(AudioHeader) + static_cast<size_t>(payloadBytes));
+    Bytes out = takeBuffer(sizeof(AudioHeader) + static_cast<size_t>(payloadBytes));
     AudioHeader header{};
     header.magic = kAudioMagic;
     header.headerSize = sizeof(AudioHeader);

@@ -62,8 +62,8 @@ class FfmpegVideoFile final : public VideoFile {
                       std::int32_t height, double frameRate) override;
     void SetMPEGAudio(std::int32_t kbps) override;
     void Create(const std::string& path, int outputType) override;
-    void WriteVideoFrame(const Bytes& frame) override;
-    void WriteAudio(const Bytes& block) override;
+    void WriteVideoFrame(Bytes frame) override;
+    void WriteAudio(Bytes block) override;
     void FinishOutput() override;
     bool OutputFinished(std::int32_t waitMs) override;
 

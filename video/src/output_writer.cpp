@@ -9,8 +9,10 @@
 #include <stop_token>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "audio_encoder.h"
+#include "byte_pool.h"
 #include "error_context.h"
 #include "ffmpeg_ptr.h"
 #include "thread_failure.h"
@@ -257,6 +259,7 @@ void OutputWriter::State::run(Job& job) {
             const AVCodecContext& encoder = audio->context();
             audio->write(viewAudio(job.block), job.timeMs,
                          [&](AVPacket& p) { writePacket(p, encoder, *audioStream); });
+            giveBuffer(std::move(job.block));
         }
     } catch (const VideoError& e) {
         // Which file, which stream and where: the encoder and the container know neither.
@@ -387,28 +390,26 @@ void OutputWriter::State::begin() {
     }
 }
 
-void OutputWriter::writeVideo(const FrameView& frame) {
+void OutputWriter::writeVideo(const FrameView& frame, Bytes&& storage) {
     State& s = *state_;
     if (s.closed) throw VideoError(kErrorNotOpen, "No output file is open");
     s.begin();
     if (!s.videoStream) return;
     // Scaling happens here, on the caller's thread, beside the encoding of earlier frames.
     Job job;
-    job.frame = s.video->convert(frame);
+    job.frame = s.video->convert(frame, std::move(storage));
     s.videoEndMs =
         std::max(s.videoEndMs.value_or(frame.header.positionMs), frame.header.positionMs);
     s.submit(std::move(job), frame.header.positionMs, true);
 }
 
-void OutputWriter::writeAudio(const AudioView& block) {
+void OutputWriter::writeAudio(const AudioView& block, Bytes&& storage) {
     State& s = *state_;
     if (s.closed) throw VideoError(kErrorNotOpen, "No output file is open");
     s.begin();
     if (!s.audioStream) return;
     Job job;
-    job.block =
-        packAudio(reinterpret_cast<const std::uint8_t*>(block.samples), block.header.payloadBytes,
-                  block.header.sampleRate, block.header.channels, block.header.positionMs);
+    job.block = std::move(storage);
     if (block.header.sampleRate > 0) {
         s.audioEndMs =
             std::max(s.audioEndMs.value_or(0),

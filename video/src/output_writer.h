@@ -20,8 +20,10 @@ class OutputWriter {
 
     void includeVideo(bool include);  // no effect once the header is written
     void includeAudio(bool include);
-    void writeVideo(const FrameView& frame);
-    void writeAudio(const AudioView& block);
+    // `frame` and `block` view the bytes of `storage`, which the writer keeps while it needs them
+    // and then hands back for reuse.
+    void writeVideo(const FrameView& frame, Bytes&& storage);
+    void writeAudio(const AudioView& block, Bytes&& storage);
     // Flushes the encoders, writes the trailer and closes the file, so it is valid whenever it is
     // closed. Raises kErrorEncode after closing when something could not be written.
     void close();

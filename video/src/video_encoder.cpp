@@ -1,10 +1,15 @@
 #include "video_encoder.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
+#include "byte_pool.h"
 #include "encode_frame.h"
 #include "ffmpeg_ptr.h"
 #include "output_fit.h"
+#include "picture_pool.h"
+#include "range_expansion.h"
 #include "video/video_error.h"
 
 extern "C" {
@@ -33,6 +38,17 @@ bool isFullRange(AVPixelFormat format) {
     }
 }
 
+// Encoders that read a picture only within its lines, copying it into their own buffers (or
+// checking its alignment before using it in place): they can be handed the caller's frame.
+bool readsInPlace(const std::string& encoder) {
+    static const char* const kEncoders[] = {"mpeg4", "msmpeg4v2",  "msmpeg4",    "wmv1",
+                                            "wmv2",  "mpeg1video", "mpeg2video", "rv10",
+                                            "rv20",  "mjpeg",      "libx264",    "libxvid"};
+    for (const char* name : kEncoders)
+        if (encoder == name) return true;
+    return false;
+}
+
 }  // namespace
 
 struct VideoEncoder::State {
@@ -50,7 +66,9 @@ struct VideoEncoder::State {
     EncoderFrame last;          // the frame most recently placed, repeated to fill gaps
     std::int64_t nextSlot = 0;  // frames given to the encoder so far
 
-    EncoderFrame convert(const FrameView& view);
+    EncoderFrame convert(const FrameView& view, Bytes&& storage);
+    std::unique_ptr<PicturePool> pictures;  // what converted frames are written into
+    bool handInPlace = false;               // the encoder may be given the caller's frame
     void send(AVFrame& frame, const PacketSink& sink) {
         frame.pts = nextSlot++;
         frame.pict_type = AV_PICTURE_TYPE_NONE;
@@ -109,6 +127,7 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
                      result);
     }
     state_->target = {c->width, c->height, c->pix_fmt, c->color_range};
+    state_->handInPlace = readsInPlace(settings.encoder);
 }
 
 VideoEncoder::~VideoEncoder() = default;
@@ -121,24 +140,66 @@ void EncoderFrameRelease::operator()(AVFrame* frame) const {
     av_frame_free(&frame);
 }
 
-EncoderFrame VideoEncoder::State::convert(const FrameView& view) {
+namespace {
+
+void returnStorage(void* opaque, std::uint8_t*) {
+    std::unique_ptr<Bytes> storage(static_cast<Bytes*>(opaque));
+    giveBuffer(std::move(*storage));
+}
+
+}  // namespace
+
+EncoderFrame VideoEncoder::State::convert(const FrameView& view, Bytes&& storage) {
     const Target& c = target;
-    EncoderFrame out(av_frame_alloc());
-    if (!out) throw VideoError(kErrorEncode, "Out of memory while encoding the video");
-    out->width = c.width;
-    out->height = c.height;
-    out->format = c.pix_fmt;
-    out->color_range = c.color_range;
-    int result = av_frame_get_buffer(out.get(), 0);
-    if (result < 0) {
-        throw VideoError(kErrorEncode,
-                         "The video frame cannot be prepared: " + ffmpegReason(result));
-    }
     const FrameHeader& h = view.header;
     const auto format = static_cast<AVPixelFormat>(h.pixelFormat);
-    if (h.width == c.width && h.height == c.height && format == c.pix_fmt) {
+    const bool sameSize = h.width == c.width && h.height == c.height;
+    if (sameSize && format == c.pix_fmt && handInPlace) {
+        // The frame's own bytes become the picture: no copy, and they go back to the buffer pool
+        // once the encoder is done with them.
+        EncoderFrame out(av_frame_alloc());
+        if (!out) throw VideoError(kErrorEncode, "Out of memory while encoding the video");
+        auto owned = std::make_unique<Bytes>(std::move(storage));
+        out->buf[0] = av_buffer_create(owned->data(), owned->size(), &returnStorage, owned.get(),
+                                       AV_BUFFER_FLAG_READONLY);
+        if (!out->buf[0]) throw VideoError(kErrorEncode, "Out of memory while encoding the video");
+        owned.release();  // the buffer's release gives it back
+        out->width = c.width;
+        out->height = c.height;
+        out->format = c.pix_fmt;
+        out->color_range = c.color_range;
+        for (int i = 0; i < 4; ++i) {
+            out->data[i] = const_cast<std::uint8_t*>(view.data[i]);
+            out->linesize[i] = view.linesize[i];
+        }
+        out->extended_data = out->data;
+        return out;
+    }
+    if (!pictures)
+        pictures = std::make_unique<PicturePool>(c.width, c.height, c.pix_fmt, kErrorEncode);
+    EncoderFrame out(pictures->take().release());
+    out->color_range = c.color_range;
+    if (sameSize && format == c.pix_fmt) {
         av_image_copy(out->data, out->linesize, const_cast<const std::uint8_t**>(view.data),
                       view.linesize, c.pix_fmt, c.width, c.height);
+        giveBuffer(std::move(storage));
+        return out;
+    }
+    if (sameSize && isRangeExpansion(format, c.pix_fmt)) {
+        // Studio range to the full range of a JPEG-style format: a table per plane does it in a
+        // fraction of the general scaler's time.
+        PictureView picture;
+        picture.width = h.width;
+        picture.height = h.height;
+        picture.pixelFormat = h.pixelFormat;
+        picture.colorRange = h.colorRange;
+        picture.colorSpace = h.colorSpace;
+        for (int i = 0; i < 4; ++i) {
+            picture.data[i] = view.data[i];
+            picture.linesize[i] = view.linesize[i];
+        }
+        expandRange(picture, *out);
+        giveBuffer(std::move(storage));
         return out;
     }
     if (!scaler || h.width != srcWidth || h.height != srcHeight || h.pixelFormat != srcFormat ||
@@ -164,11 +225,12 @@ EncoderFrame VideoEncoder::State::convert(const FrameView& view) {
         srcSpace = h.colorSpace;
     }
     sws_scale(scaler.get(), view.data, view.linesize, 0, h.height, out->data, out->linesize);
+    giveBuffer(std::move(storage));
     return out;
 }
 
-EncoderFrame VideoEncoder::convert(const FrameView& frame) {
-    return state_->convert(frame);
+EncoderFrame VideoEncoder::convert(const FrameView& frame, Bytes&& storage) {
+    return state_->convert(frame, std::move(storage));
 }
 
 void VideoEncoder::place(EncoderFrame converted, std::int64_t timeMs, const PacketSink& sink) {

@@ -29,7 +29,9 @@ class VideoEncoder {
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     const AVCodecContext& context() const;
-    EncoderFrame convert(const FrameView& frame);
+    // `frame` views the bytes of `storage`: they are used in place when the encoder can take them
+    // as they are, and given back for reuse otherwise.
+    EncoderFrame convert(const FrameView& frame, Bytes&& storage);
     // `timeMs` is the frame's time relative to the start of the output.
     void place(EncoderFrame frame, std::int64_t timeMs, const PacketSink& sink);
     // Shows the last frame placed until `timeMs` (relative to the start of the output), so that

@@ -471,16 +471,16 @@ void FfmpegVideoFile::Create(const std::string& path, int outputType) {
     o.writer = std::move(writer);
 }
 
-void FfmpegVideoFile::WriteVideoFrame(const Bytes& frame) {
+void FfmpegVideoFile::WriteVideoFrame(Bytes frame) {
     const FrameView view = viewFrame(frame);
     if (!out_ || !out_->writer) throw VideoError(kErrorNotOpen, "No output file is open");
-    out_->writer->writeVideo(view);
+    out_->writer->writeVideo(view, std::move(frame));
 }
 
-void FfmpegVideoFile::WriteAudio(const Bytes& block) {
+void FfmpegVideoFile::WriteAudio(Bytes block) {
     const AudioView view = viewAudio(block);
     if (!out_ || !out_->writer) throw VideoError(kErrorNotOpen, "No output file is open");
-    out_->writer->writeAudio(view);
+    out_->writer->writeAudio(view, std::move(block));
 }
 
 void FfmpegVideoFile::FinishOutput() {

@@ -96,8 +96,10 @@ class VideoFile {
     // MP2 bit rate in kbit/s of an MPEG output's audio; 0 leaves the component's choice.
     virtual void SetMPEGAudio(std::int32_t kbps) = 0;
     virtual void Create(const std::string& path, int outputType) = 0;
-    virtual void WriteVideoFrame(const Bytes& frame) = 0;
-    virtual void WriteAudio(const Bytes& block) = 0;
+    // Taken by value: a caller done with a frame or block moves it in, and the component keeps
+    // or reuses its storage instead of copying it.
+    virtual void WriteVideoFrame(Bytes frame) = 0;
+    virtual void WriteAudio(Bytes block) = 0;
     // Close of the output in two halves, for a caller that keeps its window painting meanwhile:
     // the encoders' held-back frames, the trailer and the closing of the file go on behind
     // FinishOutput, which returns at once; the output takes no writes after it. OutputFinished
