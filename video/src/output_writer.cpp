@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "audio_encoder.h"
 #include "byte_pool.h"
@@ -32,9 +33,10 @@ constexpr std::int64_t kStillPictureMs = 1000;
 constexpr std::size_t kHoldCapacity = 128;
 
 struct Job {
-    EncoderFrame frame;        // video, already converted
-    Bytes block;               // audio
-    bool holdPicture = false;  // video: the last picture is shown on until timeMs
+    EncoderFrame frame;              // video, already converted
+    Bytes block;                     // audio, until it is encoded
+    std::vector<PacketPtr> packets;  // audio, encoded
+    bool holdPicture = false;        // video: the last picture is shown on until timeMs
     std::int64_t timeMs = 0;
 };
 
@@ -78,6 +80,9 @@ struct OutputWriter::State {
     bool failureReported = false;  // raised from a write already: close does not raise it again
 
     void post(Job job);
+    // Audio is encoded on the caller's thread as it is posted: the writer's thread, which the
+    // video encoder keeps busy, only puts the packets into the file.
+    void encodeAudio(Job& job);
     void run(Job& job);
     void work(std::stop_token stop);
     void fail(const std::exception_ptr& error);  // on the worker: keeps the first failure
@@ -257,9 +262,7 @@ void OutputWriter::State::run(Job& job) {
                          [&](AVPacket& p) { writePacket(p, encoder, *videoStream); });
         } else {
             const AVCodecContext& encoder = audio->context();
-            audio->write(viewAudio(job.block), job.timeMs,
-                         [&](AVPacket& p) { writePacket(p, encoder, *audioStream); });
-            giveBuffer(std::move(job.block));
+            for (PacketPtr& packet : job.packets) writePacket(*packet, encoder, *audioStream);
         }
     } catch (const VideoError& e) {
         // Which file, which stream and where: the encoder and the container know neither.
@@ -306,7 +309,37 @@ void OutputWriter::State::work(std::stop_token stop) {
     }
 }
 
+void OutputWriter::State::encodeAudio(Job& job) {
+    try {
+        audio->write(viewAudio(job.block), job.timeMs, [&](AVPacket& p) {
+            PacketPtr packet = makePacket();
+            if (!packet) throw VideoError(kErrorEncode, "Out of memory while encoding the audio");
+            av_packet_move_ref(packet.get(), &p);
+            job.packets.push_back(std::move(packet));
+        });
+    } catch (const VideoError& e) {
+        throw VideoError(e.number(), "Writing the audio of \"" + path + "\" failed at " +
+                                         std::to_string(job.timeMs / 1000.0).substr(0, 5) +
+                                         " s: " + e.what());
+    }
+    giveBuffer(std::move(job.block));
+}
+
 void OutputWriter::State::post(Job job) {
+    if (!job.block.empty()) {
+        try {
+            encodeAudio(job);
+        } catch (...) {
+            {
+                std::lock_guard lock(mutex);
+                if (!failure) failure = failureOf(std::current_exception());
+                failureReported = true;
+                jobs.clear();  // nothing after a failure is written
+            }
+            changed.notify_all();
+            throw *failure;
+        }
+    }
     if (!worker.joinable() && !synchronous) {
         try {
             worker = std::jthread([this](std::stop_token stop) { work(stop); });

@@ -1,7 +1,9 @@
 #include "video_encoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "byte_pool.h"
@@ -47,6 +49,17 @@ bool readsInPlace(const std::string& encoder) {
     for (const char* name : kEncoders)
         if (encoder == name) return true;
     return false;
+}
+
+// The conversion already runs as a pipeline: decoding on one thread, converting on the caller's,
+// encoding on the writer's. An encoder that splits each picture into slices for threads of its
+// own then only competes with the other two for the cores (on two cores the MPEG encoders took
+// a fifth longer with slice threads), so it gets what cores are left over. H.264 and Xvid encode
+// several pictures at once and are the slowest stage by far: they get every core.
+int encoderThreads(const std::string& encoder) {
+    if (encoder == "libx264" || encoder == "libxvid") return 0;  // as many as the machine has
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, cores - 2);
 }
 
 }  // namespace
@@ -95,8 +108,7 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
                      ? (codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P)
                      : av_get_pix_fmt(settings.pixelFormat.c_str());
     if (isFullRange(c->pix_fmt)) c->color_range = AVCOL_RANGE_JPEG;
-    // Encoders that can split the work use both cores, as the command-line tool does.
-    c->thread_count = 0;
+    c->thread_count = encoderThreads(settings.encoder);
     if (settings.keyFrameInterval > 0) c->gop_size = settings.keyFrameInterval;
     if (settings.bitRate > 0) c->bit_rate = settings.bitRate;
     if (settings.qscale > 0) {
