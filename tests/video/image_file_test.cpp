@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "buffers.h"
 #include "clips.h"
@@ -269,6 +270,33 @@ TEST(ImageFile, ReplacesALargerExistingFile) {
     const auto back = test::decodeImage(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 20);
+}
+
+// PNG rows are compressed in runs side by side and joined into one stream: a picture tall enough
+// for many runs, of noise (long matches would hide a run that lost its place), read back to the
+// bit by an independent decoder, then a smaller one through the same writer, whose kept buffers
+// must not leak into it.
+TEST(ImageFile, PngOfManyRunsKeepsEveryPixel) {
+    ImageFile writer;
+    std::uint32_t seed = 12345;
+    for (const auto& [width, height] : {std::pair{333, 701}, std::pair{64, 40}}) {
+        Bytes image = makeImage(width, height);
+        std::uint8_t* pixels = imagePixels(image);
+        for (int i = 0; i < width * height * 3; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Noise in the top half, a repeating pattern below: runs of very different cost.
+            pixels[i] = i < width * height * 3 / 2 ? static_cast<std::uint8_t>(seed >> 24)
+                                                   : static_cast<std::uint8_t>(i % 7 * 30);
+        }
+        const std::string path = test::tempPath("runs.png");
+        writer.SavePNG(image, path);
+        const auto back = test::decodeImage(path);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->width, width);
+        ASSERT_EQ(back->height, height);
+        EXPECT_EQ(0, std::memcmp(back->rgb.data(), pixels, back->rgb.size()))
+            << width << "x" << height;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "image_buffer.h"
 #include "metafile_writer.h"
 #include "picture_converter.h"
+#include "png_writer.h"
 
 extern "C" {
 #include <libavutil/cpu.h>
@@ -118,6 +119,7 @@ void writePacket(AVPacket& packet, const std::string& path) {
 
 struct ImageFile::State {
     PictureConverter converter;
+    PngWriter png;
     PacketPtr packet = makePacket();
 
     // The JPEG encoder stays open while pictures keep their size and format.
@@ -154,7 +156,12 @@ void ImageFile::SaveBMP(const Bytes& image, const std::string& path) {
 }
 
 void ImageFile::SavePNG(const Bytes& image, const std::string& path) {
-    saving(path, [&] { state_->save(image, path, "png", AV_PIX_FMT_RGB24); });
+    saving(path, [&] {
+        const PictureView picture = viewPicture(image);
+        const AVFrame& rgb = state_->converter.convert(picture, AV_PIX_FMT_RGB24, kErrorImage);
+        const Bytes& file = state_->png.encode(rgb.data[0], rgb.width, rgb.height, rgb.linesize[0]);
+        writeFile(path, file.data(), file.size());
+    });
 }
 
 void ImageFile::SaveTIFF(const Bytes& image, const std::string& path) {
