@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 extern "C" {
@@ -17,11 +16,26 @@ namespace {
 
 using RangeTable = std::array<std::uint8_t, 256>;
 
-RangeTable makeRangeTable(int offset, double scale, int centre) {
+// The library's scaler widens 8-bit samples to 15 bits, expands the range in fixed point and
+// rounds back: the same arithmetic here gives the same pictures (and so the same files) as a
+// conversion through it, at a table lookup per sample.
+RangeTable makeLumaTable() {
     RangeTable table{};
-    for (int v = 0; v < 256; ++v)
-        table[v] = static_cast<std::uint8_t>(
-            std::clamp(static_cast<int>(std::lround((v - offset) * scale + centre)), 0, 255));
+    for (int v = 0; v < 256; ++v) {
+        const std::int64_t wide = std::min(v << 7, 30189);
+        const std::int64_t full = (wide * 19077 - 39057361) >> 14;
+        table[v] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((full + 64) >> 7, 0, 255));
+    }
+    return table;
+}
+
+RangeTable makeChromaTable() {
+    RangeTable table{};
+    for (int v = 0; v < 256; ++v) {
+        const std::int64_t wide = std::min(v << 7, 30775);
+        const std::int64_t full = (wide * 4663 - 9289992) >> 12;
+        table[v] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((full + 64) >> 7, 0, 255));
+    }
     return table;
 }
 
@@ -89,8 +103,8 @@ bool isRangeExpansion(AVPixelFormat source, AVPixelFormat target) {
 }
 
 void expandRange(const PictureView& picture, AVFrame& frame) {
-    static const RangeTable luma = makeRangeTable(16, 255.0 / 219.0, 0);
-    static const RangeTable chroma = makeRangeTable(128, 255.0 / 224.0, 128);
+    static const RangeTable luma = makeLumaTable();
+    static const RangeTable chroma = makeChromaTable();
     const auto source = static_cast<AVPixelFormat>(picture.pixelFormat);
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(source);
     const bool alreadyFull = rangeOf(source, picture.colorRange) == 1;
