@@ -76,6 +76,16 @@ DecompileWindowView::DecompileWindowView(ui::Form& frmDecompile)
     for (const char* name : {"Label1", "Label3"}) {
         if (auto* label = qobject_cast<QLabel*>(widgetFor(name))) label->setWordWrap(false);
     }
+    // The readout changes with every frame shown, hundreds of times a second during a continuous
+    // extraction: at a fixed size, a new text only repaints it instead of laying out the whole
+    // window again (measuring the text, resizing every row) each time.
+    if (auto* readout = qobject_cast<QLabel*>(widgetFor("Label1"))) {
+        const QString longest =
+            QStringLiteral("Current Time: 00000000ms    Current Frame: 0000000");
+        readout->setFixedSize(
+            readout->fontMetrics().horizontalAdvance(longest) + 2 * readout->margin() + 8,
+            readout->sizeHint().height());
+    }
 
     makeRest(layout);
     dialog->resize(560, 600);

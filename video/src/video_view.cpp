@@ -28,25 +28,54 @@ void notify(const std::function<void()>& onChanged) {
 void VideoView::Clear() {
     width_ = 0;
     height_ = 0;
+    frame_.clear();
     pixels_.clear();
+    converted_ = true;
     notify(onChanged);
 }
 
 void VideoView::ShowFrame(const Bytes& frame) {
-    const PictureView picture = pictureOfFrame(viewFrame(frame));
+    const FrameView view = viewFrame(frame);
+    // The storage is kept from frame to frame: a frame of the same size is a copy, nothing more.
+    frame_.assign(frame.begin(), frame.end());
+    converted_ = false;
+    width_ = view.header.width;
+    height_ = view.header.height;
+    // A new kind of frame is converted at once, so that one the screen cannot show is refused
+    // here rather than when it is painted.
+    if (view.header.pixelFormat != pixelFormat_) {
+        try {
+            convert();
+        } catch (...) {
+            width_ = 0;
+            height_ = 0;
+            frame_.clear();
+            pixels_.clear();
+            converted_ = true;
+            throw;
+        }
+        pixelFormat_ = view.header.pixelFormat;
+    }
+    notify(onChanged);
+}
+
+const std::vector<std::uint32_t>& VideoView::picture() const {
+    if (!converted_) convert();
+    return pixels_;
+}
+
+void VideoView::convert() const {
+    const PictureView picture = pictureOfFrame(viewFrame(frame_));
     // AV_PIX_FMT_RGB32 is 0xAARRGGBB read as a native 32-bit word, the layout of picture().
     const AVFrame& rgb = previewConverter().convert(picture, AV_PIX_FMT_RGB32, kErrorGeneric);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rgb.width) * rgb.height);
+    pixels_.resize(static_cast<std::size_t>(rgb.width) * rgb.height);
     for (int y = 0; y < rgb.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.data[0] + std::ptrdiff_t{y} *
                                                                                    rgb.linesize[0]);
-        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * rgb.width;
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * rgb.width;
         for (int x = 0; x < rgb.width; ++x) out[x] = row[x] | 0xff000000u;
     }
-    pixels_ = std::move(pixels);
-    width_ = rgb.width;
-    height_ = rgb.height;
-    notify(onChanged);
+    converted_ = true;
 }
 
 void VideoView::SetViewSize(int size) {
