@@ -8,6 +8,7 @@
 
 #include "extract/frame_tools.h"
 #include "video/image_file.h"
+#include "video/image_saver.h"
 #include "video/video_transform.h"
 #include "video/video_view.h"
 
@@ -25,34 +26,48 @@ class ComponentTransform : public FrameTransform {
 class ComponentImageWriter : public ImageWriter {
   public:
     void Save(ImageFormat format, const video::Bytes& image, const std::string& path) override {
-        switch (format) {
-            case ImageFormat::Bmp:
-                return file_.SaveBMP(image, path);
-            case ImageFormat::Gif:
-                return file_.SaveGIF(image, path);
-            case ImageFormat::Png:
-                return file_.SavePNG(image, path);
-            case ImageFormat::Jpeg:
-                return file_.SaveJPEG(image, path);
-            case ImageFormat::Tiff:
-                return file_.SaveTIFF(image, path);
-            case ImageFormat::Emf:
-                return file_.SaveEMF(image, path);
-            case ImageFormat::Wmf:
-                return file_.SaveWMF(image, path);
-            case ImageFormat::Pcx:
-                return file_.SavePCX(image, path);
-            case ImageFormat::Tga:
-                return file_.SaveTGA(image, path);
-            case ImageFormat::J2k:
-                return file_.SaveJ2K(image, path);
-            case ImageFormat::Ras:
-                return file_.SaveRAS(image, path);
-        }
+        saver_.Finish();
+        (file_.*saveOf(format))(image, path);
     }
+    // The component encodes and writes on a thread of its own, one image behind the caller.
+    void SaveBehind(ImageFormat format, const video::Bytes& image,
+                    const std::string& path) override {
+        saver_.Start(saveOf(format), image, path);
+    }
+    void Finish() override { saver_.Finish(); }
 
   private:
+    static video::ImageSaver::Save saveOf(ImageFormat format) {
+        switch (format) {
+            case ImageFormat::Bmp:
+                return &video::ImageFile::SaveBMP;
+            case ImageFormat::Gif:
+                return &video::ImageFile::SaveGIF;
+            case ImageFormat::Png:
+                return &video::ImageFile::SavePNG;
+            case ImageFormat::Jpeg:
+                return &video::ImageFile::SaveJPEG;
+            case ImageFormat::Tiff:
+                return &video::ImageFile::SaveTIFF;
+            case ImageFormat::Emf:
+                return &video::ImageFile::SaveEMF;
+            case ImageFormat::Wmf:
+                return &video::ImageFile::SaveWMF;
+            case ImageFormat::Pcx:
+                return &video::ImageFile::SavePCX;
+            case ImageFormat::Tga:
+                return &video::ImageFile::SaveTGA;
+            case ImageFormat::J2k:
+                return &video::ImageFile::SaveJ2K;
+            case ImageFormat::Ras:
+                break;
+        }
+        return &video::ImageFile::SaveRAS;
+    }
+
     video::ImageFile file_;
+    // Declared last: its destructor waits for the saves under way before the rest goes.
+    video::ImageSaver saver_;
 };
 
 class ComponentPreview : public FramePreview {

@@ -32,6 +32,15 @@ class ImageWriter {
     virtual ~ImageWriter() = default;
     // Writes `image` in `format` to `path`; raises video::VideoError when it cannot.
     virtual void Save(ImageFormat format, const video::Bytes& image, const std::string& path) = 0;
+    // Starts writing and may return before the file is done, for a loop that goes on with the
+    // next frame meanwhile: the file is complete, or its failure raised (once), by a later
+    // SaveBehind, Save or Finish. A writer that cannot work behind the caller saves at once.
+    virtual void SaveBehind(ImageFormat format, const video::Bytes& image,
+                            const std::string& path) {
+        Save(format, image, path);
+    }
+    // Waits for the saves started behind; raises the first failure not raised yet.
+    virtual void Finish() {}
 };
 
 class FramePreview {

@@ -339,6 +339,10 @@ void FrmDecompile::cmdClose_Click() {
 // ---- frame export ----
 
 void FrmDecompile::cmdExtractFrame_Click() {
+    extractFrame(false);
+}
+
+void FrmDecompile::extractFrame(bool behind) {
     if (!bFileOpen || bPlaying) return;
     std::string path;
     try {
@@ -348,7 +352,10 @@ void FrmDecompile::cmdExtractFrame_Click() {
         const ImageFormatEntry& entry = kImageFormats[intFormat];
         path = common::JoinWithSeparator(outPath, name + entry.extension,
                                          common::ProgramFileSystem().separator());
-        ImageFile1->Save(entry.format, imageBytes, path);
+        if (behind)
+            ImageFile1->SaveBehind(entry.format, imageBytes, path);
+        else
+            ImageFile1->Save(entry.format, imageBytes, path);
     } catch (const std::exception& error) {
         reportSaveFailure(error.what());
     }
@@ -357,6 +364,7 @@ void FrmDecompile::cmdExtractFrame_Click() {
 // A failed save is told once, and a continuous extraction stops: every later frame would fail
 // for the same reason.
 void FrmDecompile::reportSaveFailure(const std::string& reason) {
+    ++saveFailuresReported_;
     const bool extracting = bExtracting;
     if (extracting) stopExtraction();
     platform_.messageBox("The frame could not be saved: " + reason,
@@ -385,12 +393,22 @@ void FrmDecompile::cmdContExtraction_Click() {
     cmdPlayStopPlay.repaint();
     cmdNextFrame.setEnabled(false);
     // A pass with no source open would do nothing for ever: the loop also ends with the source.
+    // Each frame is written while the next one is read and shown.
+    const int failuresBefore = saveFailuresReported_;
     while (bContinue && bFileOpen && !gone()) {
         cmdNextFrame_Click();
         if (gone()) return;
-        cmdExtractFrame_Click();
+        extractFrame(true);
         if (gone()) return;
         yield(4);
+    }
+    if (gone()) return;  // the writer went with the window, finishing its files
+    // The last frames may still be being written: the loop ends when they are, telling a
+    // failure among them unless one was told already.
+    try {
+        ImageFile1->Finish();
+    } catch (const std::exception& error) {
+        if (saveFailuresReported_ == failuresBefore) reportSaveFailure(error.what());
     }
 }
 

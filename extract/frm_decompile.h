@@ -132,6 +132,9 @@ class FrmDecompile : public ui::Form {
     void showFacts();
     void stopExtraction();
     void reportSaveFailure(const std::string& reason);
+    // Saves the current frame; `behind`: the writer may still be writing it on return.
+    void extractFrame(bool behind);
+    int saveFailuresReported_ = 0;
     std::string general(int number) const;
 
     ui::Platform& platform_;

@@ -5,7 +5,7 @@
 // mean SSIM of each side's files against the decoded source. Each job runs N times, the three
 // sides alternating, and the best time counts; the peak resident memory is the process's.
 //
-//   QT_QPA_PLATFORM=offscreen framewright-frames-bench [--repeat N] SOURCE...
+//   QT_QPA_PLATFORM=offscreen framewright-frames-bench [--repeat N] [--only FORMAT] SOURCE...
 
 #include <sys/resource.h>
 
@@ -141,17 +141,21 @@ void Fresh(const fs::path& folder) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int repeat = 3;
+    std::string only;  // a format's name, to time that one alone
     std::vector<std::string> sources;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else {
             sources.push_back(argument);
         }
     }
     if (sources.empty()) {
-        std::fprintf(stderr, "usage: framewright-frames-bench [--repeat N] SOURCE...\n");
+        std::fprintf(stderr,
+                     "usage: framewright-frames-bench [--repeat N] [--only FORMAT] SOURCE...\n");
         return 2;
     }
     fw::qt::QtPlatform platform;
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
                 "window s", "loop s", "ffmpeg s", "w/ff", "w/loop", "ssim us", "ssim ff", "peakMB");
     for (const std::string& source : sources) {
         for (const Format& format : kFormats) {
+            if (!only.empty() && std::string(format.name).find(only) == std::string::npos) continue;
             const fs::path ours = work / "window";
             const fs::path loop = work / "loop";
             const fs::path tool = work / "ffmpeg";

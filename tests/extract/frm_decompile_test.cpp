@@ -328,5 +328,32 @@ TEST_F(DecompileTest, FailedSaveIsToldOnceAndStopsTheExtraction) {
     EXPECT_EQ(window->Label1.text(), "Current Time: 80ms    Current Frame: 2");
 }
 
+// With a writer that saves behind the loop, a failure comes to light one save later (or when
+// the loop waits for the last save): it is still told once, and the extraction stops.
+TEST_F(DecompileTest, FailedSaveBehindTheLoopIsToldOnce) {
+    struct Case {
+        const char* name;
+        int failFromSave;  // the first save that fails (1-based); the source has six frames
+    };
+    for (const Case c : {Case{"early", 2}, Case{"the last frame", 5}}) {
+        SCOPED_TRACE(c.name);
+        script.saves.clear();
+        script.calls.clear();
+        script.pendingFailure.reset();
+        script.savesBehind = true;
+        script.savesBehindCalled = 0;
+        script.failFromSave = c.failFromSave;
+        platform.messages.clear();
+        Start();
+        window->cmdContExtraction_Click();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_NE(platform.messages[0].text.find("disk full"), std::string::npos);
+        EXPECT_FALSE(window->bExtracting);
+        EXPECT_EQ(window->cmdContExtraction.text(), "G1005");
+        EXPECT_EQ(script.saves.size(), static_cast<std::size_t>(c.failFromSave - 1));
+        EXPECT_EQ(script.calls.back(), "Finish");
+    }
+}
+
 }  // namespace
 }  // namespace fw::test

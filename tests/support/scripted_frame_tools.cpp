@@ -29,11 +29,36 @@ class Writer : public extract::ImageWriter {
     void Save(extract::ImageFormat format, const video::Bytes& image,
               const std::string& path) override {
         script_.calls.push_back("Save " + path);
+        raisePending();
         if (script_.saveFailure) throw *script_.saveFailure;
         script_.saves.push_back({format, image, path});
     }
+    void SaveBehind(extract::ImageFormat format, const video::Bytes& image,
+                    const std::string& path) override {
+        if (!script_.savesBehind) return Save(format, image, path);
+        script_.calls.push_back("SaveBehind " + path);
+        ++script_.savesBehindCalled;
+        raisePending();
+        if (script_.failFromSave > 0 && script_.savesBehindCalled >= script_.failFromSave)
+            script_.pendingFailure = video::VideoError(video::kErrorImage, "disk full");
+        else if (script_.saveFailure)
+            script_.pendingFailure = script_.saveFailure;
+        else
+            script_.saves.push_back({format, image, path});
+    }
+    void Finish() override {
+        script_.calls.push_back("Finish");
+        raisePending();
+    }
 
   private:
+    void raisePending() {
+        if (!script_.pendingFailure) return;
+        const video::VideoError failure = *script_.pendingFailure;
+        script_.pendingFailure.reset();
+        throw failure;
+    }
+
     FrameToolsScript& script_;
 };
 

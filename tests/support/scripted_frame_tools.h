@@ -22,7 +22,13 @@ struct FrameToolsScript {
     std::vector<std::string> calls;  // "SetFrame", "GetImage", "Save <path>", "ShowFrame", ...
     std::vector<Save> saves;
     std::optional<video::VideoError> saveFailure;  // every save raises it while set
-    video::Bytes shown;                            // what the preview shows ("" after Clear)
+    // Saves behind the caller as the component's writer does: SaveBehind records the save, and
+    // its failure is raised by the next SaveBehind, Save or Finish instead.
+    bool savesBehind = false;
+    int failFromSave = 0;  // with savesBehind: this SaveBehind (1-based) and all after it fail
+    int savesBehindCalled = 0;
+    std::optional<video::VideoError> pendingFailure;
+    video::Bytes shown;  // what the preview shows ("" after Clear)
     int viewSize = -1;
     int transforms = 0;  // how many transforms the window made
 
