@@ -6,6 +6,7 @@
 
 #include "convert/copy_loop.h"
 #include "video/image_file.h"
+#include "video/image_saver.h"
 #include "video/video_component.h"
 #include "video/video_file.h"
 #include "video/video_transform.h"
@@ -100,17 +101,11 @@ long convert(const Job& job, const std::string& source, const std::string& outpu
 }
 
 // The same save operation of the component that the extraction window's writer calls.
-void save(video::ImageFile& images, const std::string& extension, const video::Bytes& image,
-          const std::string& path) {
-    if (extension == "jpeg") {
-        images.SaveJPEG(image, path);
-    } else if (extension == "png") {
-        images.SavePNG(image, path);
-    } else if (extension == "bmp") {
-        images.SaveBMP(image, path);
-    } else {
-        throw std::runtime_error("no image format " + extension);
-    }
+video::ImageSaver::Save saveFor(const std::string& extension) {
+    if (extension == "jpeg") return &video::ImageFile::SaveJPEG;
+    if (extension == "png") return &video::ImageFile::SavePNG;
+    if (extension == "bmp") return &video::ImageFile::SaveBMP;
+    throw std::runtime_error("no image format " + extension);
 }
 
 long extract(const std::string& extension, const std::string& source, const std::string& folder) {
@@ -119,16 +114,19 @@ long extract(const std::string& extension, const std::string& source, const std:
     VideoFile& in = *inFile;
     in.Open(source);
     video::VideoTransform transform;
-    video::ImageFile images;
+    // Saved behind the loop, as the extraction window's continuous extraction saves them.
+    video::ImageSaver images;
+    const video::ImageSaver::Save save = saveFor(extension);
     long frames = 0;
     for (;;) {
         const video::Bytes frame = in.ReadVideoFrame();
         if (frame.empty()) break;
         ++frames;
         transform.SetFrame(frame);
-        save(images, extension, transform.GetImage(),
-             folder + "/Frame" + std::to_string(in.CurrentFrame()) + "." + extension);
+        images.Start(save, transform.GetImage(),
+                     folder + "/Frame" + std::to_string(in.CurrentFrame()) + "." + extension);
     }
+    images.Finish();
     return frames;
 }
 

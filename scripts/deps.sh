@@ -5,7 +5,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-    zlib1g-dev
+    zlib1g-dev libdeflate-dev
     ffmpeg libgtest-dev
     xvfb xauth imagemagick
     # WMF reading for the checks of written metafiles (ImageMagick keeps it in its extra coders)

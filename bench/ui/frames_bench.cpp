@@ -111,7 +111,8 @@ long WindowRun(fw::qt::QtPlatform& platform, const std::string& source, const fs
     return files;
 }
 
-// The same read, transform and save loop without a window.
+// The same read, transform and save loop without a window, saving behind the loop as the
+// window's continuous extraction does.
 long HeadlessRun(const std::string& source, const fs::path& folder, int listIndex) {
     auto in = fw::video::NewVideoFile();
     in->Open(source);
@@ -124,10 +125,11 @@ long HeadlessRun(const std::string& source, const fs::path& folder, int listInde
         if (frame.empty()) break;
         ++frames;
         transform.SetFrame(frame);
-        writer.Save(
+        writer.SaveBehind(
             format.format, transform.GetImage(),
             (folder / ("Frame" + std::to_string(in->CurrentFrame()) + format.extension)).string());
     }
+    writer.Finish();
     return frames;
 }
 

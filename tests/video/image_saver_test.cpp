@@ -20,8 +20,8 @@ Bytes imageOf(const Bytes& frame) {
     return transform.GetImage();
 }
 
-// Saves run one behind the caller: every file is complete once Finish returns (or the saver is
-// gone), and a failure is raised once, by the call after the save that failed.
+// Saves run behind the caller: every file is complete once Finish returns (or the saver is gone),
+// and a failure is raised once, by a later Start or by Finish.
 TEST(ImageSaver, FilesAreCompleteAfterFinishAndAFailureIsRaisedOnce) {
     const Bytes image = imageOf(makeTestFrame(64, 48, kPatternQuadrants));
     const std::filesystem::path folder = test::tempPath("saver");
@@ -51,8 +51,14 @@ TEST(ImageSaver, FilesAreCompleteAfterFinishAndAFailureIsRaisedOnce) {
                 EXPECT_EQ(e.number(), kErrorImage);
             }
         }
-        EXPECT_NO_THROW(saver.Finish());
+        try {
+            saver.Finish();
+        } catch (const VideoError& e) {
+            ++raised;
+            EXPECT_EQ(e.number(), kErrorImage);
+        }
         EXPECT_EQ(raised, 1);
+        EXPECT_NO_THROW(saver.Finish());
         // The last one is still being written when the saver goes.
         saver.Start(&ImageFile::SaveJPEG, image, (folder / "Last.jpeg").string());
     }

@@ -1,17 +1,29 @@
 #include "video/image_saver.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "video/video_error.h"
 
 namespace fw::video {
+
+namespace {
+
+// One saving thread per core, each with its own encoders: a picture's compression mostly runs on
+// one core (PNG's wholly), so pictures are saved side by side as the command-line tool does.
+int saversFor() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+}
+
+}  // namespace
 
 struct ImageSaver::State {
     struct Job {
@@ -20,14 +32,14 @@ struct ImageSaver::State {
         std::string path;
     };
 
-    ImageFile file;  // used by the saving thread alone while it runs
     std::mutex mutex;
     std::condition_variable_any changed;
-    std::optional<Job> queued;
-    bool busy = false;  // the thread is saving
+    std::deque<Job> queued;
+    int busy = 0;  // threads saving
     std::exception_ptr failure;
+    int capacity = 1;  // jobs that may wait: as many as there are threads to take them
 
-    void run(Job& job) {
+    void save(ImageFile& file, Job& job) {
         try {
             (file.*job.save)(job.image, job.path);
         } catch (...) {
@@ -37,17 +49,18 @@ struct ImageSaver::State {
     }
 
     void work(std::stop_token stop) {
+        ImageFile file;  // this thread's own encoders, kept from picture to picture
         std::unique_lock lock(mutex);
         for (;;) {
-            if (!changed.wait(lock, stop, [this] { return queued.has_value(); })) return;
-            Job job = std::move(*queued);
-            queued.reset();
-            busy = true;
+            if (!changed.wait(lock, stop, [this] { return !queued.empty(); })) return;
+            Job job = std::move(queued.front());
+            queued.pop_front();
+            ++busy;
             lock.unlock();
             changed.notify_all();
-            run(job);
+            save(file, job);
             lock.lock();
-            busy = false;
+            --busy;
             changed.notify_all();
         }
     }
@@ -59,9 +72,10 @@ struct ImageSaver::State {
         std::rethrow_exception(error);
     }
 
-    // Declared last: stopped and joined before what it uses goes.
-    std::jthread worker;
-    bool synchronous = false;  // no thread could be had: saves run on the caller's thread
+    bool started = false;
+    ImageFile own;  // for saves on the caller's thread when no thread could be had
+    // Declared last: stopped and joined before what they use goes.
+    std::vector<std::jthread> workers;
 };
 
 ImageSaver::ImageSaver() : state_(std::make_unique<State>()) {}
@@ -76,22 +90,27 @@ ImageSaver::~ImageSaver() {
 
 void ImageSaver::Start(Save save, Bytes image, std::string path) {
     State& s = *state_;
-    if (!s.worker.joinable() && !s.synchronous) {
+    if (!s.started) {
+        s.started = true;
+        const int wanted = saversFor();
         try {
-            s.worker = std::jthread([&s](std::stop_token stop) { s.work(stop); });
+            for (int i = 0; i < wanted; ++i)
+                s.workers.emplace_back([&s](std::stop_token stop) { s.work(stop); });
         } catch (const std::system_error&) {
-            s.synchronous = true;
+            // Fewer threads, or none: what is left runs on the caller's thread.
         }
+        s.capacity = std::max<int>(1, static_cast<int>(s.workers.size()));
     }
     State::Job job{save, std::move(image), std::move(path)};
-    if (s.synchronous) {
-        (s.file.*save)(job.image, job.path);
+    if (s.workers.empty()) {
+        (s.own.*save)(job.image, job.path);
         return;
     }
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] { return !s.queued || s.failure; });
+    s.changed.wait(lock,
+                   [&] { return static_cast<int>(s.queued.size()) < s.capacity || s.failure; });
     s.raisePending(lock);
-    s.queued = std::move(job);
+    s.queued.push_back(std::move(job));
     lock.unlock();
     s.changed.notify_all();
 }
@@ -99,7 +118,7 @@ void ImageSaver::Start(Save save, Bytes image, std::string path) {
 void ImageSaver::Finish() {
     State& s = *state_;
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock, [&] { return !s.queued && !s.busy; });
+    s.changed.wait(lock, [&] { return s.queued.empty() && s.busy == 0; });
     s.raisePending(lock);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// PNG files of RGB pictures, compressed on every core: the rows are cut into runs that are
-// deflated side by side, each primed with the 32 KB before it, and joined into one zlib stream.
-// The result is an ordinary PNG (unfiltered rows, default compression, as the library's own
-// encoder writes them), made in about the time of one run instead of the whole picture.
+// PNG files of RGB pictures. The rows are left unfiltered and deflated at the usual level, as
+// the library's own encoder writes them, but with a compressor that takes about half its time
+// for files within a few percent of the same size: compressing is nearly all of a PNG save.
 
 #include <cstdint>
 #include <memory>
