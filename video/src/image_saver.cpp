@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <set>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -30,13 +32,20 @@ struct ImageSaver::State {
         Save save = nullptr;
         Bytes image;
         std::string path;
+        std::uint64_t order = 0;
     };
 
     std::mutex mutex;
     std::condition_variable_any changed;
     std::deque<Job> queued;
     int busy = 0;  // threads saving
+    // Saves run side by side and may fail in any order; the failure told is that of the earliest
+    // save that failed, and only once every save started before it has ended, so the caller
+    // hears of the same file it would have with one save at a time.
     std::exception_ptr failure;
+    std::uint64_t failureOrder = 0;
+    std::set<std::uint64_t> unfinished;  // queued or saving
+    std::uint64_t nextOrder = 0;
     int capacity = 1;  // jobs that may wait: as many as there are threads to take them
 
     void save(ImageFile& file, Job& job) {
@@ -44,8 +53,15 @@ struct ImageSaver::State {
             (file.*job.save)(job.image, job.path);
         } catch (...) {
             std::lock_guard lock(mutex);
-            if (!failure) failure = std::current_exception();
+            if (!failure || job.order < failureOrder) {
+                failure = std::current_exception();
+                failureOrder = job.order;
+            }
         }
+    }
+
+    bool failureToTell() const {
+        return failure && (unfinished.empty() || *unfinished.begin() > failureOrder);
     }
 
     void work(std::stop_token stop) {
@@ -61,12 +77,13 @@ struct ImageSaver::State {
             save(file, job);
             lock.lock();
             --busy;
+            unfinished.erase(job.order);
             changed.notify_all();
         }
     }
 
     void raisePending(std::unique_lock<std::mutex>& lock) {
-        if (!failure) return;
+        if (!failureToTell()) return;
         const std::exception_ptr error = std::exchange(failure, nullptr);
         lock.unlock();
         std::rethrow_exception(error);
@@ -101,15 +118,16 @@ void ImageSaver::Start(Save save, Bytes image, std::string path) {
         }
         s.capacity = std::max<int>(1, static_cast<int>(s.workers.size()));
     }
-    State::Job job{save, std::move(image), std::move(path)};
+    State::Job job{save, std::move(image), std::move(path), s.nextOrder++};
     if (s.workers.empty()) {
         (s.own.*save)(job.image, job.path);
         return;
     }
     std::unique_lock lock(s.mutex);
-    s.changed.wait(lock,
-                   [&] { return static_cast<int>(s.queued.size()) < s.capacity || s.failure; });
+    s.changed.wait(
+        lock, [&] { return static_cast<int>(s.queued.size()) < s.capacity || s.failureToTell(); });
     s.raisePending(lock);
+    s.unfinished.insert(job.order);
     s.queued.push_back(std::move(job));
     lock.unlock();
     s.changed.notify_all();
