@@ -116,12 +116,7 @@ void FrmDecompile::applyLanguage() {
 // ---- operations ----
 
 void FrmDecompile::StartDecompile(const std::string& file, std::int16_t cur, std::int16_t total) {
-    bExtracting = false;
-    bContinue = false;
-    cmdContExtraction.setText(general(1005));
-    cmdPlayStopPlay.setEnabled(true);
-    cmdPlayStopPlay.repaint();
-    cmdNextFrame.setEnabled(true);
+    stopExtraction();
     CloseVideo();
     if (comboVideoSize.listIndex() == 0) {
         comboVideoSize_Click();

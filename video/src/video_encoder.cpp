@@ -27,17 +27,10 @@ namespace {
     throw VideoError(kErrorCannotCreate, what + " (" + ffmpegReason(code) + ")");
 }
 
+// The JPEG-style formats, and RGB, which has no studio range.
 bool isFullRange(AVPixelFormat format) {
-    switch (format) {
-        case AV_PIX_FMT_YUVJ420P:
-        case AV_PIX_FMT_YUVJ422P:
-        case AV_PIX_FMT_YUVJ444P:
-        case AV_PIX_FMT_YUVJ440P:
-        case AV_PIX_FMT_YUVJ411P:
-            return true;
-        default:
-            return (av_pix_fmt_desc_get(format)->flags & AV_PIX_FMT_FLAG_RGB) != 0;
-    }
+    return isFullRangeFormat(format) ||
+           (av_pix_fmt_desc_get(format)->flags & AV_PIX_FMT_FLAG_RGB) != 0;
 }
 
 // Encoders that read a picture only within its lines, copying it into their own buffers (or
@@ -200,17 +193,7 @@ EncoderFrame VideoEncoder::State::convert(const FrameView& view, Bytes&& storage
     if (sameSize && isRangeExpansion(format, c.pix_fmt)) {
         // Studio range to the full range of a JPEG-style format: a table per plane does it in a
         // fraction of the general scaler's time.
-        PictureView picture;
-        picture.width = h.width;
-        picture.height = h.height;
-        picture.pixelFormat = h.pixelFormat;
-        picture.colorRange = h.colorRange;
-        picture.colorSpace = h.colorSpace;
-        for (int i = 0; i < 4; ++i) {
-            picture.data[i] = view.data[i];
-            picture.linesize[i] = view.linesize[i];
-        }
-        expandRange(picture, *out);
+        expandRange(pictureOfFrame(view), *out);
         giveBuffer(std::move(storage));
         return out;
     }
