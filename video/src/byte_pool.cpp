@@ -7,9 +7,10 @@
 namespace fw::video {
 namespace {
 
-// Enough for a decoder running ahead of the reader, an encoder's queue behind it and the frames
-// a caller holds, for one source and one output at a time.
-constexpr std::size_t kMaxBuffers = 24;
+// Enough for a decoder running ahead of the reader, an encoder's queue behind it, the groups of
+// pictures that encoders side by side hold, and the frames a caller holds, for one source and one
+// output at a time.
+constexpr std::size_t kMaxBuffers = 64;
 constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 
 struct Pool {

@@ -25,7 +25,7 @@ VideoError asVideoError(const std::exception_ptr& failure, std::uint32_t number,
 namespace {
 
 constexpr int kUnarmed = -1;
-std::array<std::atomic<int>, 2> armed = {kUnarmed, kUnarmed};
+std::array<std::atomic<int>, 3> armed = {kUnarmed, kUnarmed, kUnarmed};
 
 std::atomic<int>& slot(ThreadSite site) {
     return armed[static_cast<std::size_t>(site)];

@@ -20,7 +20,7 @@ VideoError asVideoError(const std::exception_ptr& failure, std::uint32_t number,
 // Test seam: arms one exception for the next step of the named thread. Tests use it to show that
 // any exception, not only VideoError, reaches the caller and leaves the process running. Unarmed,
 // a step pays one relaxed atomic load.
-enum class ThreadSite { Decoder, Writer };
+enum class ThreadSite { Decoder, Writer, EncoderGroup };
 enum class InjectedFault { BadAlloc, RuntimeError, NonStandard };
 void armThreadFault(ThreadSite site, InjectedFault fault);
 // Called by every step of the thread at `site`; throws the armed exception once.

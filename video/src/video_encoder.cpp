@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "byte_pool.h"
 #include "encode_frame.h"
 #include "ffmpeg_ptr.h"
+#include "group_encoders.h"
 #include "output_fit.h"
 #include "picture_pool.h"
 #include "range_expansion.h"
@@ -55,6 +59,10 @@ int encoderThreads(const std::string& encoder) {
     return std::max(1, cores - 2);
 }
 
+// Pictures kept waiting when groups are encoded side by side, at most; and how many encoders.
+constexpr std::int64_t kGroupMemoryBytes = 64 << 20;
+constexpr int kMostGroupEncoders = 4;
+
 }  // namespace
 
 struct VideoEncoder::State {
@@ -76,20 +84,26 @@ struct VideoEncoder::State {
     std::unique_ptr<PicturePool> pictures;  // what converted frames are written into
     bool handInPlace = false;               // the encoder may be given the caller's frame
     void send(AVFrame& frame, const PacketSink& sink) {
+        if (groups) {
+            ++nextSlot;
+            groups->send(frame, sink);
+            return;
+        }
         frame.pts = nextSlot++;
         frame.pict_type = AV_PICTURE_TYPE_NONE;
         encodeFrame(*encoder, &frame, sink, "video");
     }
+
+    void encodeGroupsSideBySide(const AVCodec& codec, const VideoEncoderSettings& settings);
+    std::vector<CodecContextPtr> others;    // further encoders alike, one per group in turn
+    std::unique_ptr<GroupEncoders> groups;  // declared after the encoders it uses
 };
 
-VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new State) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(settings.encoder.c_str());
-    if (!codec) {
-        throw VideoError(kErrorCannotCreate,
-                         "the video encoder " + settings.encoder + " is not available");
-    }
-    state_->encoder.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* c = state_->encoder.get();
+namespace {
+
+CodecContextPtr openEncoder(const AVCodec& codec, const VideoEncoderSettings& settings) {
+    CodecContextPtr encoder(avcodec_alloc_context3(&codec));
+    AVCodecContext* c = encoder.get();
     if (!c) throw VideoError(kErrorCannotCreate, "out of memory preparing the video encoder");
 
     c->width = settings.width;
@@ -98,7 +112,7 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     c->framerate = AVRational{settings.rateNum, settings.rateDen};
     c->sample_aspect_ratio = AVRational{1, 1};
     c->pix_fmt = settings.pixelFormat.empty()
-                     ? (codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P)
+                     ? (codec.pix_fmts ? codec.pix_fmts[0] : AV_PIX_FMT_YUV420P)
                      : av_get_pix_fmt(settings.pixelFormat.c_str());
     if (isFullRange(c->pix_fmt)) c->color_range = AVCOL_RANGE_JPEG;
     c->thread_count = encoderThreads(settings.encoder);
@@ -124,15 +138,63 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new St
     }
     if (settings.globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
-    const int result = avcodec_open2(c, codec, nullptr);
+    const int result = avcodec_open2(c, &codec, nullptr);
     if (result < 0) {
         cannotCreate("the video encoder " + settings.encoder + " does not take pictures of " +
                          std::to_string(settings.width) + " x " + std::to_string(settings.height) +
                          " pixels at " + rateText(av_q2d(c->framerate)) + " frames per second",
                      result);
     }
+    return encoder;
+}
+
+bool sameHeaders(const AVCodecContext& a, const AVCodecContext& b) {
+    return a.extradata_size == b.extradata_size &&
+           (a.extradata_size == 0 || std::memcmp(a.extradata, b.extradata, a.extradata_size) == 0);
+}
+
+}  // namespace
+
+// Encoders that leave cores idle get company: further encoders alike take every other group of
+// pictures, as long as the pictures that this keeps waiting stay within a modest amount of memory.
+void VideoEncoder::State::encodeGroupsSideBySide(const AVCodec& codec,
+                                                 const VideoEncoderSettings& settings) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int count = std::min(cores, kMostGroupEncoders);
+    const AVCodecContext& first = *encoder;
+    if (count < 2 || !GroupEncoders::suits(first) || first.gop_size < 1) return;
+    const int framesInFlight = count * first.gop_size;
+    const int pictureBytes = av_image_get_buffer_size(first.pix_fmt, first.width, first.height, 1);
+    if (pictureBytes <= 0 ||
+        static_cast<std::int64_t>(framesInFlight) * pictureBytes > kGroupMemoryBytes)
+        return;
+    std::vector<AVCodecContext*> all{encoder.get()};
+    for (int i = 1; i < count; ++i) {
+        others.push_back(openEncoder(codec, settings));
+        if (!sameHeaders(first, *others.back())) {
+            others.clear();
+            return;  // the file has one header for the stream: encoders that differ stay apart
+        }
+        all.push_back(others.back().get());
+    }
+    try {
+        groups = std::make_unique<GroupEncoders>(std::move(all), first.gop_size, framesInFlight);
+    } catch (const std::system_error&) {
+        others.clear();  // no threads to be had: one encoder does it all
+    }
+}
+
+VideoEncoder::VideoEncoder(const VideoEncoderSettings& settings) : state_(new State) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(settings.encoder.c_str());
+    if (!codec) {
+        throw VideoError(kErrorCannotCreate,
+                         "the video encoder " + settings.encoder + " is not available");
+    }
+    state_->encoder = openEncoder(*codec, settings);
+    const AVCodecContext* c = state_->encoder.get();
     state_->target = {c->width, c->height, c->pix_fmt, c->color_range};
     state_->handInPlace = readsInPlace(settings.encoder);
+    state_->encodeGroupsSideBySide(*codec, settings);
 }
 
 VideoEncoder::~VideoEncoder() = default;
@@ -258,6 +320,10 @@ void VideoEncoder::holdUntil(std::int64_t timeMs, const PacketSink& sink) {
 }
 
 void VideoEncoder::finish(const PacketSink& sink) {
+    if (state_->groups) {
+        state_->groups->finish(sink);
+        return;
+    }
     encodeFrame(*state_->encoder, nullptr, sink, "video");
 }
 
