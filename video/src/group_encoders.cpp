@@ -36,6 +36,7 @@ struct GroupEncoders::State {
         std::int64_t nextPts = 0;  // the encoder's own count: it sees its groups back to back
         std::deque<Work> waiting;
         std::deque<Done> done;
+        std::condition_variable_any workArrived;
     };
     std::deque<Lane> lanes;  // a deque: the threads keep references to its elements
     int groupSize = 1;
@@ -43,8 +44,10 @@ struct GroupEncoders::State {
     std::int64_t sent = 0;     // frames handed to the lanes
     std::int64_t written = 0;  // frames whose packets went to the sink
 
+    // Each thread is woken only for what it waits for: a lane for its next frame, the caller for
+    // the packets of the next frame to write (or a failure).
     std::mutex mutex;
-    std::condition_variable_any changed;
+    std::condition_variable awaitedDone;
     std::optional<VideoError> failure;
 
     Lane& laneOf(std::int64_t slot) {
@@ -85,7 +88,7 @@ void GroupEncoders::State::work(std::stop_token stop, Lane& lane) {
         Work next;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, stop, [&] { return !lane.waiting.empty() || failure; });
+            lane.workArrived.wait(lock, stop, [&] { return !lane.waiting.empty() || failure; });
             if (lane.waiting.empty() || failure) return;
             next = std::move(lane.waiting.front());
             lane.waiting.pop_front();
@@ -116,15 +119,18 @@ void GroupEncoders::State::work(std::stop_token stop, Lane& lane) {
                                            "The video could not be encoded");
                 }
             }
-            changed.notify_all();
+            awaitedDone.notify_one();
+            for (Lane& other : lanes) other.workArrived.notify_one();
             return;
         }
         next.frame.reset();  // its picture goes back for reuse now, not when the packet is written
+        bool awaited = false;
         {
             std::lock_guard lock(mutex);
+            awaited = result.slot == written;
             lane.done.push_back(std::move(result));
         }
-        changed.notify_all();
+        if (awaited) awaitedDone.notify_one();
     }
 }
 
@@ -136,8 +142,8 @@ void GroupEncoders::State::drain(const PacketSink& sink, std::int64_t limit) {
             if (failure) throw *failure;
             if (written == sent) return;
             Lane& lane = laneOf(written);
-            changed.wait(lock,
-                         [&] { return failure || !lane.done.empty() || sent - written < limit; });
+            awaitedDone.wait(
+                lock, [&] { return failure || !lane.done.empty() || sent - written < limit; });
             if (failure) throw *failure;
             if (lane.done.empty()) return;
             ready = std::move(lane.done.front());
@@ -145,6 +151,7 @@ void GroupEncoders::State::drain(const PacketSink& sink, std::int64_t limit) {
         }
         // The sink writes the file, so only this thread calls it, and in the frames' order.
         for (PacketPtr& packet : ready.packets) sink(*packet);
+        std::lock_guard lock(mutex);  // the lanes read it to tell whether their frame is awaited
         ++written;
     }
 }
@@ -165,7 +172,7 @@ void GroupEncoders::send(const AVFrame& frame, const PacketSink& sink) {
         lane.waiting.push_back({std::move(copy), slot});
         ++s.sent;
     }
-    s.changed.notify_all();
+    lane.workArrived.notify_one();
     s.drain(sink, s.framesInFlight);
 }
 
