@@ -183,5 +183,21 @@ TEST(GroupEncoders, AFailureOnAnEncodersThreadReachesTheCaller) {
     EXPECT_LT(written, 40);
 }
 
+// An output abandoned half way (a failure elsewhere, the program ending) destroys the encoders
+// with frames still waiting: the threads stop without encoding them, and the sanitizer builds
+// check that nothing they touch is gone before they end.
+TEST(GroupEncoders, DestroyedWithFramesWaitingTheThreadsStop) {
+    std::vector<CodecContextPtr> encoders;
+    for (int i = 0; i < 2; ++i) encoders.push_back(openEncoder("wmv2", 3));
+    ASSERT_TRUE(encoders[0] && encoders[1]);
+    const FramePtr picture = pictureAt(0, 100);
+    int written = 0;
+    {
+        GroupEncoders groups({encoders[0].get(), encoders[1].get()}, 3, 12);
+        for (int i = 0; i < 12; ++i) groups.send(*picture, [&](AVPacket&) { ++written; });
+    }
+    EXPECT_LE(written, 12);
+}
+
 }  // namespace
 }  // namespace fw::video

@@ -89,7 +89,8 @@ void GroupEncoders::State::work(std::stop_token stop, Lane& lane) {
         {
             std::unique_lock lock(mutex);
             lane.workArrived.wait(lock, stop, [&] { return !lane.waiting.empty() || failure; });
-            if (lane.waiting.empty() || failure) return;
+            // Stopped (the output is abandoned): what waits is not encoded.
+            if (stop.stop_requested() || lane.waiting.empty() || failure) return;
             next = std::move(lane.waiting.front());
             lane.waiting.pop_front();
         }
