@@ -1,5 +1,8 @@
 #include "stream_reader.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "ffmpeg_ptr.h"
 #include "open_failure.h"
 #include "video/video_error.h"
@@ -49,7 +52,11 @@ struct StreamReader::State {
         if ((code = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0) fail(code);
         decoder->pkt_timebase = stream->time_base;
         if (codecThreads) {
-            decoder->thread_count = 0;  // as many as the machine has
+            // One per core. FFmpeg's own choice adds one more, which on a machine whose cores the
+            // converting and encoding threads keep busy too only competes with them: on two cores
+            // it cost H.264 conversions about 4 % more processor time for no gain in speed.
+            decoder->thread_count =
+                std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
             decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         }
         if ((code = avcodec_open2(decoder.get(), codec, nullptr)) < 0) fail(code);
