@@ -13,6 +13,7 @@
 #include "first_picture.h"
 #include "format_probe.h"
 #include "input_index.h"
+#include "memory_release.h"
 #include "open_failure.h"
 #include "picture_size_probe.h"
 #include "shared_demuxer.h"
@@ -204,7 +205,9 @@ void FfmpegVideoFile::closeInput() {
         parsing_->abandoned = true;
         parsing_.reset();
     }
+    if (!in_) return;
     in_.reset();
+    releaseFreedMemory();
 }
 
 std::string FfmpegVideoFile::inputVideoCodecName() {
