@@ -10,12 +10,13 @@
 namespace fw::video {
 
 AudioCursor::AudioCursor(std::string path, int stream, const AudioIndex& index, int sampleRate,
-                         int channels)
+                         int channels, std::shared_ptr<SharedDemuxer> shared)
     : path_(std::move(path)),
       stream_(stream),
       index_(index),
       sampleRate_(sampleRate),
-      channels_(channels) {}
+      channels_(channels),
+      shared_(std::move(shared)) {}
 
 AudioCursor::~AudioCursor() = default;
 
@@ -28,8 +29,8 @@ void AudioCursor::startSeek() {
     // Start a little before the sample asked for: decoders such as MP3 rebuild their state from
     // the packets before it.
     const std::int64_t preroll = std::max<std::int64_t>(sampleRate_ / 5, 4096);
-    const int packet = index_.packetHolding(std::max<std::int64_t>(seekSample_ - preroll, 0));
-    if (rewound_ || packet <= 0 || !reader_->seek(index_.packetPts[packet], true)) {
+    const std::int64_t time = index_.seekTime(std::max<std::int64_t>(seekSample_ - preroll, 0));
+    if (rewound_ || time < 0 || !reader_->seek(time, true)) {
         rewound_ = true;
         reader_->rewind();
     }
@@ -86,7 +87,7 @@ void AudioCursor::fill(size_t bytes) {
 Bytes AudioCursor::read(int blockBytes) {
     if (index_.totalSamples <= 0 || ended_) return {};
     if (!reader_) {
-        reader_ = std::make_unique<StreamReader>(path_, stream_, false);
+        reader_ = std::make_unique<StreamReader>(path_, stream_, false, std::move(shared_));
         pcm_ = std::make_unique<PcmConverter>(sampleRate_, channels_);
     }
     if (seekPending_) startSeek();

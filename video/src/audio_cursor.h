@@ -14,13 +14,15 @@
 namespace fw::video {
 
 class PcmConverter;
+class SharedDemuxer;
 class StreamReader;
 
 class AudioCursor {
   public:
-    // `index` must outlive the cursor. The file is opened on the first read.
-    AudioCursor(std::string path, int stream, const AudioIndex& index, int sampleRate,
-                int channels);
+    // `index` must outlive the cursor. The file is opened on the first read, through `shared`
+    // when it is given and can still serve the stream.
+    AudioCursor(std::string path, int stream, const AudioIndex& index, int sampleRate, int channels,
+                std::shared_ptr<SharedDemuxer> shared = nullptr);
     ~AudioCursor();
     AudioCursor(const AudioCursor&) = delete;
     AudioCursor& operator=(const AudioCursor&) = delete;
@@ -51,6 +53,7 @@ class AudioCursor {
     int sampleRate_;
     int channels_;
     std::int64_t offsetMs_ = 0;
+    std::shared_ptr<SharedDemuxer> shared_;
     std::unique_ptr<StreamReader> reader_;
     std::unique_ptr<PcmConverter> pcm_;
     std::vector<std::uint8_t> fifo_;  // converted PCM not yet handed out

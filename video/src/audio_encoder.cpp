@@ -14,8 +14,11 @@ namespace {
 
 // Jitter below this is left alone: block times are whole milliseconds.
 constexpr int kToleranceMs = 20;
-// Codecs that take any frame length are fed in chunks of this many samples.
+// Codecs that take any frame length (PCM and its kin) are fed in chunks of a tenth of a second,
+// and never fewer samples than this: every chunk costs an entry in the container's index, which
+// the muxer holds in memory until the file is finished.
 constexpr int kChunkSamples = 1024;
+constexpr int kChunksPerSecond = 10;
 
 int nearestRate(const AVCodec& codec, int wanted) {
     if (!codec.supported_samplerates) return wanted;
@@ -99,7 +102,9 @@ AudioEncoder::AudioEncoder(const AudioEncoderSettings& settings) : state_(new St
                              ffmpegReason(result) + ")");
     }
     const bool variable = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
-    s.frameSize = (c->frame_size > 0 && !variable) ? c->frame_size : kChunkSamples;
+    s.frameSize = (c->frame_size > 0 && !variable)
+                      ? c->frame_size
+                      : std::max(kChunkSamples, c->sample_rate / kChunksPerSecond);
     s.wholeFrames =
         c->frame_size > 0 && !variable && !(codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
     s.fifo.reset(av_audio_fifo_alloc(c->sample_fmt, c->ch_layout.nb_channels, s.frameSize * 2));

@@ -134,13 +134,8 @@ void AudioSampleCounter::finish(AudioIndex& index) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     index.packetPts.clear();
     index.packetStart.clear();
-    std::int64_t total = 0;
-    for (const auto& [time, samples] : s.pieces) {
-        index.packetPts.push_back(time);
-        index.packetStart.push_back(total);
-        total += samples;
-    }
-    index.totalSamples = total;
+    index.totalSamples = 0;
+    for (const auto& [time, samples] : s.pieces) index.addPiece(time, samples);
 }
 
 }  // namespace fw::video

@@ -56,10 +56,35 @@ std::int64_t AudioIndex::sampleAt(std::int64_t pts) const {
     return packetStart[i] + av_rescale_q(pts - packetPts[i], av(timeBase), toSamples);
 }
 
-int AudioIndex::packetHolding(std::int64_t sample) const {
+std::int64_t AudioIndex::samplesPerTick() const {
+    if (timeBase.num <= 0 || timeBase.den <= 0 || sampleRate <= 0) return 0;
+    const std::int64_t scaled = std::int64_t{timeBase.num} * sampleRate;
+    return scaled % timeBase.den == 0 ? scaled / timeBase.den : 0;
+}
+
+void AudioIndex::addPiece(std::int64_t pts, std::int64_t samples) {
+    if (packetPts.empty()) firstPieceSamples = samples;
+    const std::int64_t perTick = samplesPerTick();
+    // sampleAt from the last stored piece gives this piece's samples exactly when it starts
+    // where that one's samples, counted on, reach.
+    const bool continues = perTick > 0 && !packetPts.empty() && pts >= packetPts.back() &&
+                           (pts - packetPts.back()) * perTick == totalSamples - packetStart.back();
+    if (!continues) {
+        packetPts.push_back(pts);
+        packetStart.push_back(totalSamples);
+    }
+    totalSamples += samples;
+}
+
+std::int64_t AudioIndex::seekTime(std::int64_t sample) const {
+    if (packetPts.empty() || sample < firstPieceSamples) return -1;
     auto after = std::upper_bound(packetStart.begin(), packetStart.end(), sample);
-    if (after == packetStart.begin()) return 0;
-    return static_cast<int>(after - packetStart.begin()) - 1;
+    const size_t i = after == packetStart.begin() ? 0 : after - packetStart.begin() - 1;
+    const std::int64_t perTick = samplesPerTick();
+    if (perTick <= 0) return packetPts[i];
+    const std::int64_t time = packetPts[i] + (sample - packetStart[i]) / perTick;
+    // A piece that starts before this one ends (an overlap) holds the times from its start on.
+    return i + 1 < packetPts.size() ? std::min(time, packetPts[i + 1] - 1) : time;
 }
 
 bool scanPackets(AVFormatContext* format, int videoStream, int audioStream, VideoIndex& video,

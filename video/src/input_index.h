@@ -51,18 +51,31 @@ struct AudioIndex {
     Rational timeBase;
     int sampleRate = 0;
     // The stream in pieces, ascending: its packets, or for codecs counted by decoding the frames
-    // the decoder gives (see AudioSampleCounter), with the first sample of each, from 0.
+    // the decoder gives (see AudioSampleCounter), with the first sample of each, from 0. Where
+    // the time base counts whole samples, a piece that goes on exactly where the one before it
+    // ends is not stored: the one before tells its samples as well (PCM, for one, would
+    // otherwise take a piece for every few thousand samples).
     std::vector<std::int64_t> packetPts;
     std::vector<std::int64_t> packetStart;
+    std::int64_t firstPieceSamples = 0;  // the first piece as added, before any merging
     std::int64_t totalSamples = 0;
     std::int64_t bytes = 0;
 
     bool empty() const { return packetPts.empty(); }
     std::int64_t start() const { return packetPts.empty() ? 0 : packetPts.front(); }
+    // Adds the next piece in order of presentation: it starts at `pts` and holds `samples`.
+    // Set the time base and the rate first.
+    void addPiece(std::int64_t pts, std::int64_t samples);
     // The sample number (from the stream's start) of audio presented at `pts`.
     std::int64_t sampleAt(std::int64_t pts) const;
-    // Index of the packet holding sample `sample`.
-    int packetHolding(std::int64_t sample) const;
+    // The time to seek to for sample `sample`: the start of the piece holding it, or within
+    // merged pieces, the time of the sample itself. -1 when it lies in the first piece.
+    std::int64_t seekTime(std::int64_t sample) const;
+
+  private:
+    // Samples per tick of the time base when that is a whole number, else 0: pieces merge only
+    // where ticks convert to samples exactly.
+    std::int64_t samplesPerTick() const;
 };
 
 // Reads every packet of `format` once and fills the indexes of the chosen streams (-1: none).

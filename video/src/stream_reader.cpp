@@ -5,6 +5,7 @@
 
 #include "ffmpeg_ptr.h"
 #include "open_failure.h"
+#include "shared_demuxer.h"
 #include "video/video_error.h"
 
 namespace fw::video {
@@ -32,8 +33,21 @@ struct StreamReader::State {
     std::int64_t firstPos = -1;
     std::int64_t firstTime = AV_NOPTS_VALUE;
     int errorsWithoutInput = 0;
+    // While `joined`, packets come from the demuxer shared with the file's other reader;
+    // `taken` counts them, so that a demuxer of our own can go on after the last one.
+    std::shared_ptr<SharedDemuxer> shared;
+    bool joined = false;
+    std::int64_t taken = 0;
 
-    void open() {
+    ~State() { leaveShared(); }
+
+    void leaveShared() {
+        if (joined) shared->leave(streamIndex);
+        joined = false;
+    }
+
+    void openFormat() {
+        format.reset();
         AVFormatContext* raw = nullptr;
         int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
         if (code < 0) fail(code);
@@ -44,13 +58,54 @@ struct StreamReader::State {
         for (unsigned i = 0; i < format->nb_streams; ++i)
             format->streams[i]->discard =
                 static_cast<int>(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-        AVStream* stream = format->streams[streamIndex];
-        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    }
+
+    // Reads on from a demuxer of our own, after the `taken` packets of our stream that came
+    // from the shared one.
+    void continueAlone() {
+        leaveShared();
+        openFormat();
+        PacketPtr skipped = makePacket();
+        int readErrors = 0;
+        for (std::int64_t n = 0; n < taken;) {
+            const int code = av_read_frame(format.get(), skipped.get());
+            if (code == AVERROR(EAGAIN)) continue;
+            if (code < 0) {
+                if (code == AVERROR_EOF || (format->pb && avio_feof(format->pb)) ||
+                    ++readErrors > kMaxReadErrors)
+                    return;
+                continue;
+            }
+            readErrors = 0;
+            if (skipped->stream_index == streamIndex) ++n;
+            av_packet_unref(skipped.get());
+        }
+    }
+
+    void open() {
+        leaveShared();
+        openFormat();
+        openDecoder(*format->streams[streamIndex]);
+    }
+
+    // Joins the shared demuxer when it still reads our stream from the start.
+    bool openShared() {
+        if (!shared) return false;
+        return shared->join(streamIndex, [this](const AVStream& stream) {
+            joined = true;
+            taken = 0;
+            openDecoder(stream);
+        });
+    }
+
+    void openDecoder(const AVStream& stream) {
+        int code;
+        const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
         if (!codec) fail(AVERROR_DECODER_NOT_FOUND);
         decoder.reset(avcodec_alloc_context3(codec));
         if (!decoder) fail(AVERROR(ENOMEM));
-        if ((code = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0) fail(code);
-        decoder->pkt_timebase = stream->time_base;
+        if ((code = avcodec_parameters_to_context(decoder.get(), stream.codecpar)) < 0) fail(code);
+        decoder->pkt_timebase = stream.time_base;
         if (codecThreads) {
             // One per core. FFmpeg's own choice adds one more, which on a machine whose cores the
             // converting and encoding threads keep busy too only competes with them: on two cores
@@ -75,7 +130,16 @@ struct StreamReader::State {
     bool readPacket() {
         int readErrors = 0;
         for (;;) {
-            const int code = av_read_frame(format.get(), packet.get());
+            if (joined) {
+                const SharedDemuxer::Read read = shared->read(streamIndex, *packet);
+                if (read == SharedDemuxer::Read::End) return false;
+                if (read == SharedDemuxer::Read::Dropped) {
+                    continueAlone();
+                    continue;
+                }
+                ++taken;
+            }
+            const int code = joined ? 0 : av_read_frame(format.get(), packet.get());
             if (code == AVERROR(EAGAIN)) continue;
             if (code < 0) {
                 if (code == AVERROR_EOF || (format->pb && avio_feof(format->pb)) ||
@@ -129,12 +193,14 @@ struct StreamReader::State {
     }
 };
 
-StreamReader::StreamReader(const std::string& path, int streamIndex, bool codecThreads)
+StreamReader::StreamReader(const std::string& path, int streamIndex, bool codecThreads,
+                           std::shared_ptr<SharedDemuxer> shared)
     : state_(std::make_unique<State>()) {
     state_->path = path;
     state_->streamIndex = streamIndex;
     state_->codecThreads = codecThreads;
-    state_->open();
+    state_->shared = std::move(shared);
+    if (!state_->openShared()) state_->open();
 }
 
 StreamReader::~StreamReader() = default;
@@ -145,6 +211,15 @@ const AVFrame* StreamReader::next() {
 
 bool StreamReader::seek(std::int64_t timestamp, bool startOnKey) {
     State& s = *state_;
+    if (s.joined) {
+        // The other reader goes on where it is: seek with a demuxer of our own.
+        s.leaveShared();
+        try {
+            s.openFormat();
+        } catch (const VideoError&) {
+            s.format.reset();
+        }
+    }
     if (!s.format || !s.decoder) return false;
     if (av_seek_frame(s.format.get(), s.streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Reads one stream of a file, decoded: its own demuxer (the other streams are skipped), its own
-// decoder. The video and the audio of an open file each have one, so that either can be read or
-// seeked without holding the other's packets.
+// Reads one stream of a file, decoded, with a decoder of its own. The video and the audio of an
+// open file each have one, so that either can be read or seeked on its own. While both read
+// forward from the start they may take their packets from one shared demuxer; after a seek or a
+// rewind a reader has a demuxer of its own, which skips the other streams.
 
 #include <cstdint>
 #include <memory>
@@ -12,10 +13,14 @@ struct AVFrame;
 
 namespace fw::video {
 
+class SharedDemuxer;
+
 class StreamReader {
   public:
-    // Opens the file for stream `streamIndex`; raises VideoError(kErrorCannotOpen) on failure.
-    StreamReader(const std::string& path, int streamIndex, bool codecThreads);
+    // Opens the file for stream `streamIndex`, joining `shared` when it is given and still reads
+    // that stream from the start; raises VideoError(kErrorCannotOpen) on failure.
+    StreamReader(const std::string& path, int streamIndex, bool codecThreads,
+                 std::shared_ptr<SharedDemuxer> shared = nullptr);
     ~StreamReader();
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;

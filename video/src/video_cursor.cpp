@@ -19,8 +19,9 @@ constexpr size_t kFramesAhead = 4;
 
 }  // namespace
 
-VideoCursor::VideoCursor(std::string path, int stream, const VideoIndex& index)
-    : path_(std::move(path)), stream_(stream), index_(index) {}
+VideoCursor::VideoCursor(std::string path, int stream, const VideoIndex& index,
+                         std::shared_ptr<SharedDemuxer> shared)
+    : path_(std::move(path)), stream_(stream), index_(index), shared_(std::move(shared)) {}
 
 VideoCursor::~VideoCursor() = default;  // decoding_ is declared last: it stops and joins first
 
@@ -100,7 +101,7 @@ VideoCursor::Decoded VideoCursor::emit(const AVFrame& picture, int frameIndex) c
 
 VideoCursor::Decoded VideoCursor::decodeNext() {
     if (!reader_) {
-        reader_ = std::make_unique<StreamReader>(path_, stream_, true);
+        reader_ = std::make_unique<StreamReader>(path_, stream_, true, std::move(shared_));
         restartFromFirstKey();
     }
     if (seekPending_) startSeek();

@@ -23,12 +23,15 @@
 
 namespace fw::video {
 
+class SharedDemuxer;
 class StreamReader;
 
 class VideoCursor {
   public:
-    // `index` must outlive the cursor. The file is opened on the first read.
-    VideoCursor(std::string path, int stream, const VideoIndex& index);
+    // `index` must outlive the cursor. The file is opened on the first read, through `shared`
+    // when it is given and can still serve the stream.
+    VideoCursor(std::string path, int stream, const VideoIndex& index,
+                std::shared_ptr<SharedDemuxer> shared = nullptr);
     ~VideoCursor();  // stops and joins the decoding thread
     VideoCursor(const VideoCursor&) = delete;
     VideoCursor& operator=(const VideoCursor&) = delete;
@@ -70,6 +73,7 @@ class VideoCursor {
     int stream_;
     const VideoIndex& index_;
     std::int64_t offsetMs_ = 0;
+    std::shared_ptr<SharedDemuxer> shared_;  // handed to the reader when it is made
 
     // The reader's side.
     bool ended_ = false;

@@ -13,8 +13,10 @@
 #include "first_picture.h"
 #include "format_probe.h"
 #include "input_index.h"
+#include "memory_release.h"
 #include "open_failure.h"
 #include "picture_size_probe.h"
+#include "shared_demuxer.h"
 #include "video_cursor.h"
 
 namespace fw::video {
@@ -143,10 +145,17 @@ struct FfmpegVideoFile::Input {
     bool hasAudio() const { return facts.audioStream >= 0 && audioIndex.totalSamples > 0; }
 
     void startReading() {
-        if (hasVideo()) video = std::make_unique<VideoCursor>(path, facts.videoStream, videoIndex);
+        // Read forward from the start, both streams come from one demuxer, which holds the
+        // file's index once.
+        std::shared_ptr<SharedDemuxer> shared;
+        if (hasVideo() && hasAudio())
+            shared = std::make_shared<SharedDemuxer>(
+                path, std::vector<int>{facts.videoStream, facts.audioStream});
+        if (hasVideo())
+            video = std::make_unique<VideoCursor>(path, facts.videoStream, videoIndex, shared);
         if (hasAudio())
             audio = std::make_unique<AudioCursor>(path, facts.audioStream, audioIndex,
-                                                  facts.sampleRate, facts.channels);
+                                                  facts.sampleRate, facts.channels, shared);
         if (video && audio) {
             // One timeline for both streams, starting with the one that starts first: a stream
             // that starts later (audio after a silent lead-in, say) keeps its distance, so the
@@ -196,7 +205,9 @@ void FfmpegVideoFile::closeInput() {
         parsing_->abandoned = true;
         parsing_.reset();
     }
+    if (!in_) return;
     in_.reset();
+    releaseFreedMemory();
 }
 
 std::string FfmpegVideoFile::inputVideoCodecName() {

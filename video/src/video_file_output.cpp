@@ -11,6 +11,7 @@
 #include "buffers.h"
 #include "ffmpeg_ptr.h"
 #include "ffmpeg_video_file.h"
+#include "memory_release.h"
 #include "output_codecs.h"
 #include "output_fit.h"
 #include "output_writer.h"
@@ -141,6 +142,8 @@ void FfmpegVideoFile::closeOutput() {
     out_->includeVideo = true;
     std::unique_ptr<OutputWriter> writer = std::move(out_->writer);
     writer->close();
+    writer.reset();
+    releaseFreedMemory();
 }
 
 std::string FfmpegVideoFile::outputVideoCodecName() {

@@ -1,0 +1,16 @@
+#include "memory_release.h"
+
+#include <cstdlib>  // defines __GLIBC__ on the C library that has malloc_trim
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace fw::video {
+
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace fw::video
