@@ -269,6 +269,9 @@ void FfmpegVideoFile::Open(const std::string& path) {
         throw;
     }
     format.reset();
+    // The pass over the packets freed as much as the index it built: give it back now, before
+    // the reading and the writing of a conversion take their share.
+    releaseFreedMemory();
     if (!complete || abandoned()) {
         // The object was closed or destroyed by the progress handler: this open no longer has a
         // place to go, and a destroyed object is not touched again.
