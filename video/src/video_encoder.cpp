@@ -60,7 +60,10 @@ int encoderThreads(const std::string& encoder) {
 }
 
 // Pictures kept waiting when groups are encoded side by side, at most; and how many encoders.
-constexpr std::int64_t kGroupMemoryBytes = 64 << 20;
+// The bound also keeps large pictures to one encoder: at 1280x720 two encoders (33 MB of pictures
+// in flight) spent a fifth more processor time than one, crowding each other and the decoder out
+// of the caches, and were slower on two cores, while at 640x480 (11 MB) they are a third faster.
+constexpr std::int64_t kGroupMemoryBytes = 16 << 20;
 constexpr int kMostGroupEncoders = 4;
 
 }  // namespace
