@@ -60,10 +60,10 @@ int encoderThreads(const std::string& encoder) {
 }
 
 // Pictures kept waiting when groups are encoded side by side, at most; and how many encoders.
-// The bound also keeps large pictures to one encoder: at 1280x720 two encoders (33 MB of pictures
-// in flight) spent a fifth more processor time than one, crowding each other and the decoder out
-// of the caches, and were slower on two cores, while at 640x480 (11 MB) they are a third faster.
-constexpr std::int64_t kGroupMemoryBytes = 16 << 20;
+// The bound also keeps large pictures to one encoder: at 1280x720 two encoders spent a fifth more
+// processor time than one, crowding each other and the decoder out of the caches, and were slower
+// on two cores, while at 640x480 (14 MB in flight) they are a third faster.
+constexpr std::int64_t kGroupMemoryBytes = 20 << 20;
 constexpr int kMostGroupEncoders = 4;
 
 }  // namespace
@@ -166,7 +166,9 @@ void VideoEncoder::State::encodeGroupsSideBySide(const AVCodec& codec,
     const int count = std::min(cores, kMostGroupEncoders);
     const AVCodecContext& first = *encoder;
     if (count < 2 || !GroupEncoders::suits(first) || first.gop_size < 1) return;
-    const int framesInFlight = count * first.gop_size;
+    // Half a group more than the encoders hold lets the decoding run on while the writer waits
+    // for the group it writes next, so the encoder that finishes first finds its next group.
+    const int framesInFlight = count * first.gop_size + first.gop_size / 2;
     const int pictureBytes = av_image_get_buffer_size(first.pix_fmt, first.width, first.height, 1);
     if (pictureBytes <= 0 ||
         static_cast<std::int64_t>(framesInFlight) * pictureBytes > kGroupMemoryBytes)
