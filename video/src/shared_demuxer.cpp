@@ -4,18 +4,11 @@
 #include <deque>
 #include <mutex>
 
+#include "demuxer_reading.h"
 #include "ffmpeg_ptr.h"
-#include "open_failure.h"
 #include "video/video_error.h"
 
 namespace fw::video {
-
-namespace {
-
-// Read errors in a row that are taken as the end of a damaged file.
-constexpr int kMaxReadErrors = 32;
-
-}  // namespace
 
 struct SharedDemuxer::State {
     enum class Member {
@@ -47,17 +40,8 @@ struct SharedDemuxer::State {
         return it == streams.end() ? nullptr : &*it;
     }
 
-    [[noreturn]] void fail(int code) const {
-        throw VideoError(kErrorCannotOpen,
-                         "Cannot open '" + path + "': " + openFailureReason(code));
-    }
-
     void open() {
-        AVFormatContext* raw = nullptr;
-        int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-        if (code < 0) fail(code);
-        InputContextPtr opening(raw);
-        if ((code = avformat_find_stream_info(opening.get(), nullptr)) < 0) fail(code);
+        InputContextPtr opening = openDemuxer(path);
         for (Stream& s : streams)
             if (s.index >= static_cast<int>(opening->nb_streams)) s.member = Member::Gone;
         format = std::move(opening);
@@ -98,7 +82,6 @@ struct SharedDemuxer::State {
     }
 
     Read read(Stream& s, AVPacket& out) {
-        int readErrors = 0;
         for (;;) {
             if (!s.queue.empty()) {
                 av_packet_move_ref(&out, s.queue.front().get());
@@ -107,15 +90,10 @@ struct SharedDemuxer::State {
                 return Read::Packet;
             }
             if (ended || !format) return Read::End;
-            const int code = av_read_frame(format.get(), packet.get());
-            if (code == AVERROR(EAGAIN)) continue;
-            if (code < 0) {
-                if (code == AVERROR_EOF || (format->pb && avio_feof(format->pb)) ||
-                    ++readErrors > kMaxReadErrors)
-                    ended = true;
+            if (!readFilePacket(*format, *packet)) {
+                ended = true;
                 continue;
             }
-            readErrors = 0;
             if (packet->stream_index == s.index) {
                 av_packet_move_ref(&out, packet.get());
                 return Read::Packet;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "demuxer_reading.h"
 #include "ffmpeg_ptr.h"
 #include "open_failure.h"
 #include "shared_demuxer.h"
@@ -14,8 +15,6 @@ namespace {
 
 // A decoder that keeps failing without taking any new input is broken for good.
 constexpr int kMaxErrorsWithoutInput = 64;
-// Read errors in a row that are taken as the end of a damaged file.
-constexpr int kMaxReadErrors = 32;
 
 }  // namespace
 
@@ -48,11 +47,7 @@ struct StreamReader::State {
 
     void openFormat() {
         format.reset();
-        AVFormatContext* raw = nullptr;
-        int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-        if (code < 0) fail(code);
-        format.reset(raw);
-        if ((code = avformat_find_stream_info(format.get(), nullptr)) < 0) fail(code);
+        format = openDemuxer(path);
         if (streamIndex < 0 || streamIndex >= static_cast<int>(format->nb_streams))
             fail(AVERROR_STREAM_NOT_FOUND);
         for (unsigned i = 0; i < format->nb_streams; ++i)
@@ -66,17 +61,8 @@ struct StreamReader::State {
         leaveShared();
         openFormat();
         PacketPtr skipped = makePacket();
-        int readErrors = 0;
         for (std::int64_t n = 0; n < taken;) {
-            const int code = av_read_frame(format.get(), skipped.get());
-            if (code == AVERROR(EAGAIN)) continue;
-            if (code < 0) {
-                if (code == AVERROR_EOF || (format->pb && avio_feof(format->pb)) ||
-                    ++readErrors > kMaxReadErrors)
-                    return;
-                continue;
-            }
-            readErrors = 0;
+            if (!readFilePacket(*format, *skipped)) return;
             if (skipped->stream_index == streamIndex) ++n;
             av_packet_unref(skipped.get());
         }
@@ -128,7 +114,6 @@ struct StreamReader::State {
 
     // The next packet of our stream that the decoder should see; false at the end of the file.
     bool readPacket() {
-        int readErrors = 0;
         for (;;) {
             if (joined) {
                 const SharedDemuxer::Read read = shared->read(streamIndex, *packet);
@@ -138,16 +123,9 @@ struct StreamReader::State {
                     continue;
                 }
                 ++taken;
+            } else if (!readFilePacket(*format, *packet)) {
+                return false;
             }
-            const int code = joined ? 0 : av_read_frame(format.get(), packet.get());
-            if (code == AVERROR(EAGAIN)) continue;
-            if (code < 0) {
-                if (code == AVERROR_EOF || (format->pb && avio_feof(format->pb)) ||
-                    ++readErrors > kMaxReadErrors)
-                    return false;
-                continue;
-            }
-            readErrors = 0;
             // Empty packets (dropped frames of AVI files) would tell the decoder to drain.
             if (packet->stream_index != streamIndex || packet->size <= 0 ||
                 (packet->flags & AV_PKT_FLAG_DISCARD) ||
