@@ -40,9 +40,12 @@ struct GroupEncoders::State {
     };
     std::deque<Lane> lanes;  // a deque: the threads keep references to its elements
     int groupSize = 1;
-    int framesInFlight = 1;
+    int picturesInFlight = 1;  // sent and not yet encoded: what holds memory
+    int packetsInFlight = 1;   // sent and not yet written: encoded packets are small
     std::int64_t sent = 0;     // frames handed to the lanes
+    std::int64_t encoded = 0;  // frames whose encoding finished
     std::int64_t written = 0;  // frames whose packets went to the sink
+    bool callerWaits = false;  // the caller sleeps until something is encoded
 
     // Each thread is woken only for what it waits for: a lane for its next frame, the caller for
     // the packets of the next frame to write (or a failure).
@@ -54,8 +57,9 @@ struct GroupEncoders::State {
         return lanes[static_cast<std::size_t>((slot / groupSize) % std::ssize(lanes))];
     }
     void work(std::stop_token stop, Lane& lane);
-    // Writes what is ready, in order; waits until fewer than `limit` frames are in flight.
-    void drain(const PacketSink& sink, std::int64_t limit);
+    // Writes what is ready, in order. Returns once there is room for another frame, or with
+    // `all`, once every frame sent is written.
+    void drain(const PacketSink& sink, bool all);
 
     // Declared last: stopped and joined before the lanes they work on go.
     std::vector<std::jthread> threads;
@@ -66,7 +70,10 @@ GroupEncoders::GroupEncoders(std::vector<AVCodecContext*> encoders, int groupSiz
     : state_(new State) {
     State& s = *state_;
     s.groupSize = std::max(groupSize, 1);
-    s.framesInFlight = std::max(framesInFlight, 1);
+    s.picturesInFlight = std::max(framesInFlight, 1);
+    // A lane that finished its groups early goes on with the next ones while the packets it made
+    // wait for a slower lane's group to be written first.
+    s.packetsInFlight = s.picturesInFlight + static_cast<int>(encoders.size()) * s.groupSize;
     for (AVCodecContext* encoder : encoders) s.lanes.emplace_back().encoder = encoder;
     for (State::Lane& lane : s.lanes)
         s.threads.emplace_back([&s, &lane](std::stop_token stop) { s.work(stop, lane); });
@@ -125,34 +132,42 @@ void GroupEncoders::State::work(std::stop_token stop, Lane& lane) {
             return;
         }
         next.frame.reset();  // its picture goes back for reuse now, not when the packet is written
-        bool awaited = false;
+        bool wake = false;
         {
             std::lock_guard lock(mutex);
-            awaited = result.slot == written;
+            ++encoded;
+            wake = callerWaits;
             lane.done.push_back(std::move(result));
         }
-        if (awaited) awaitedDone.notify_one();
+        if (wake) awaitedDone.notify_one();
     }
 }
 
-void GroupEncoders::State::drain(const PacketSink& sink, std::int64_t limit) {
+void GroupEncoders::State::drain(const PacketSink& sink, bool all) {
     for (;;) {
         Done ready;
         {
             std::unique_lock lock(mutex);
-            if (failure) throw *failure;
-            if (written == sent) return;
-            Lane& lane = laneOf(written);
-            awaitedDone.wait(
-                lock, [&] { return failure || !lane.done.empty() || sent - written < limit; });
-            if (failure) throw *failure;
-            if (lane.done.empty()) return;
-            ready = std::move(lane.done.front());
-            lane.done.pop_front();
+            for (;;) {
+                if (failure) throw *failure;
+                if (written == sent) return;
+                Lane& lane = laneOf(written);
+                if (!lane.done.empty()) {
+                    ready = std::move(lane.done.front());
+                    lane.done.pop_front();
+                    break;
+                }
+                const bool room =
+                    sent - encoded < picturesInFlight && sent - written < packetsInFlight;
+                if (!all && room) return;
+                callerWaits = true;
+                awaitedDone.wait(lock);
+                callerWaits = false;
+            }
         }
         // The sink writes the file, so only this thread calls it, and in the frames' order.
         for (PacketPtr& packet : ready.packets) sink(*packet);
-        std::lock_guard lock(mutex);  // the lanes read it to tell whether their frame is awaited
+        std::lock_guard lock(mutex);
         ++written;
     }
 }
@@ -174,12 +189,12 @@ void GroupEncoders::send(const AVFrame& frame, const PacketSink& sink) {
         ++s.sent;
     }
     lane.workArrived.notify_one();
-    s.drain(sink, s.framesInFlight);
+    s.drain(sink, false);
 }
 
 void GroupEncoders::finish(const PacketSink& sink) {
     State& s = *state_;
-    s.drain(sink, 0);
+    s.drain(sink, true);
     // The encoders hold nothing back, so what the end of the stream gives is written last.
     for (State::Lane& lane : s.lanes) encodeFrame(*lane.encoder, nullptr, sink, "video");
 }

@@ -21,7 +21,7 @@ class GroupEncoders {
   public:
     // `encoders` are open and alike (the same codec and settings, no reordering delay); they must
     // outlive this object. Every `groupSize` frames starts a group with a key frame, and at most
-    // `framesInFlight` frames are sent and not yet written.
+    // `framesInFlight` pictures are sent and not yet encoded.
     GroupEncoders(std::vector<AVCodecContext*> encoders, int groupSize, int framesInFlight);
     ~GroupEncoders();  // stops and joins the threads; what was not written is dropped
     GroupEncoders(const GroupEncoders&) = delete;

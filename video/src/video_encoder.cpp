@@ -166,8 +166,8 @@ void VideoEncoder::State::encodeGroupsSideBySide(const AVCodec& codec,
     const int count = std::min(cores, kMostGroupEncoders);
     const AVCodecContext& first = *encoder;
     if (count < 2 || !GroupEncoders::suits(first) || first.gop_size < 1) return;
-    // Half a group more than the encoders hold lets the decoding run on while the writer waits
-    // for the group it writes next, so the encoder that finishes first finds its next group.
+    // A group for each encoder and half a group more waiting, so an encoder that finishes its
+    // group first finds its next one decoded.
     const int framesInFlight = count * first.gop_size + first.gop_size / 2;
     const int pictureBytes = av_image_get_buffer_size(first.pix_fmt, first.width, first.height, 1);
     if (pictureBytes <= 0 ||
