@@ -96,20 +96,32 @@ TEST(GroupEncoders, GroupsSideBySideMakeOneStreamInOrderThatDecodes) {
         ASSERT_TRUE(encoders[0] && encoders[1] && encoders[2]);
         ASSERT_TRUE(GroupEncoders::suits(*encoders[0]));
 
-        std::vector<Written> packets;
-        const PacketSink sink = [&](AVPacket& p) {
-            packets.push_back({p.pts, p.dts, (p.flags & AV_PKT_FLAG_KEY) != 0,
-                               std::vector<std::uint8_t>(p.data, p.data + p.size)});
-        };
+        // However few pictures may wait for the encoders, the stream comes out the same.
         std::vector<FramePtr> sources;
-        {
-            GroupEncoders groups({encoders[0].get(), encoders[1].get(), encoders[2].get()}, kGroup,
-                                 2 * kGroup);
-            for (int i = 0; i < kFrames; ++i) {
-                sources.push_back(pictureAt(i, kCut));
-                groups.send(*sources.back(), sink);
-            }
+        for (int i = 0; i < kFrames; ++i) sources.push_back(pictureAt(i, kCut));
+        auto encodeAll = [&](int picturesInFlight) {
+            std::vector<Written> written;
+            const PacketSink sink = [&](AVPacket& p) {
+                written.push_back({p.pts, p.dts, (p.flags & AV_PKT_FLAG_KEY) != 0,
+                                   std::vector<std::uint8_t>(p.data, p.data + p.size)});
+            };
+            std::vector<CodecContextPtr> lanes;
+            for (int i = 0; i < 3; ++i) lanes.push_back(openEncoder(name, kGroup));
+            EXPECT_TRUE(lanes[0] && lanes[1] && lanes[2]);
+            if (!lanes[0] || !lanes[1] || !lanes[2]) return written;
+            GroupEncoders groups({lanes[0].get(), lanes[1].get(), lanes[2].get()}, kGroup,
+                                 picturesInFlight);
+            for (const FramePtr& source : sources) groups.send(*source, sink);
             groups.finish(sink);
+            return written;
+        };
+        const std::vector<Written> packets = encodeAll(2 * kGroup);
+        for (int picturesInFlight : {3, 1}) {
+            SCOPED_TRACE(picturesInFlight);
+            const std::vector<Written> again = encodeAll(picturesInFlight);
+            ASSERT_EQ(again.size(), packets.size());
+            for (std::size_t i = 0; i < packets.size(); ++i)
+                EXPECT_EQ(again[i].bytes, packets[i].bytes) << "frame " << i;
         }
         ASSERT_EQ(packets.size(), static_cast<std::size_t>(kFrames));
         for (int i = 0; i < kFrames; ++i) {
@@ -146,7 +158,7 @@ TEST(GroupEncoders, GroupsSideBySideMakeOneStreamInOrderThatDecodes) {
                 av_frame_unref(picture.get());
             }
         };
-        for (Written& w : packets) {
+        for (const Written& w : packets) {
             ASSERT_EQ(av_new_packet(packet.get(), static_cast<int>(w.bytes.size())), 0);
             std::memcpy(packet->data, w.bytes.data(), w.bytes.size());
             packet->pts = w.pts;

@@ -1,5 +1,6 @@
 #include "group_encoders.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -45,7 +46,11 @@ struct GroupEncoders::State {
     std::int64_t sent = 0;     // frames handed to the lanes
     std::int64_t encoded = 0;  // frames whose encoding finished
     std::int64_t written = 0;  // frames whose packets went to the sink
-    bool callerWaits = false;  // the caller sleeps until something is encoded
+    // The caller, asleep, is woken once `wakeAtEncoded` frames are encoded (room for several
+    // frames, not one at a time) or once the frame `wakeForSlot` is, the next it must write.
+    bool callerWaits = false;
+    std::int64_t wakeAtEncoded = 0;
+    std::int64_t wakeForSlot = -1;
 
     // Each thread is woken only for what it waits for: a lane for its next frame, the caller for
     // the packets of the next frame to write (or a failure).
@@ -136,7 +141,7 @@ void GroupEncoders::State::work(std::stop_token stop, Lane& lane) {
         {
             std::lock_guard lock(mutex);
             ++encoded;
-            wake = callerWaits;
+            wake = callerWaits && (encoded >= wakeAtEncoded || result.slot == wakeForSlot);
             lane.done.push_back(std::move(result));
         }
         if (wake) awaitedDone.notify_one();
@@ -157,9 +162,11 @@ void GroupEncoders::State::drain(const PacketSink& sink, bool all) {
                     lane.done.pop_front();
                     break;
                 }
-                const bool room =
-                    sent - encoded < picturesInFlight && sent - written < packetsInFlight;
-                if (!all && room) return;
+                const bool packetsRoom = sent - written < packetsInFlight;
+                if (!all && packetsRoom && sent - encoded < picturesInFlight) return;
+                const int refill = std::clamp(groupSize / 2, 1, picturesInFlight);
+                wakeAtEncoded = sent - picturesInFlight + refill;
+                wakeForSlot = all || !packetsRoom ? written : -1;
                 callerWaits = true;
                 awaitedDone.wait(lock);
                 callerWaits = false;

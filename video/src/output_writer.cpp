@@ -71,7 +71,7 @@ struct OutputWriter::State {
     // Encoding and muxing run on a thread of their own behind the caller, who goes on decoding;
     // the jobs keep their order, and a failure there (whatever was thrown) surfaces from the
     // next write or from close.
-    bool synchronous = false;  // no thread could be started: jobs run on the caller's thread
+    bool synchronous = false;  // jobs run on the caller's thread (no thread, or no need of one)
     std::mutex mutex;
     std::condition_variable_any changed;
     std::deque<Job> jobs;
@@ -339,6 +339,11 @@ void OutputWriter::State::post(Job job) {
             changed.notify_all();
             throw *failure;
         }
+    }
+    if (!worker.joinable() && !synchronous) {
+        // Encoders on threads of their own take a frame in no time: a thread of the writer's
+        // between them and the caller would only add two hand-overs per frame.
+        if (video && video->encodesOnOwnThreads()) synchronous = true;
     }
     if (!worker.joinable() && !synchronous) {
         try {

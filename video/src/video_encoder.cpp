@@ -291,6 +291,10 @@ EncoderFrame VideoEncoder::State::convert(const FrameView& view, Bytes&& storage
     return out;
 }
 
+bool VideoEncoder::encodesOnOwnThreads() const {
+    return state_->groups != nullptr;
+}
+
 EncoderFrame VideoEncoder::convert(const FrameView& frame, Bytes&& storage) {
     return state_->convert(frame, std::move(storage));
 }

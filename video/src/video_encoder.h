@@ -29,6 +29,9 @@ class VideoEncoder {
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     const AVCodecContext& context() const;
+    // Whether the encoding runs on threads of the encoder's own, so that whoever places frames
+    // only hands them over and needs no thread of its own to keep the decoding going meanwhile.
+    bool encodesOnOwnThreads() const;
     // `frame` views the bytes of `storage`: they are used in place when the encoder can take them
     // as they are, and given back for reuse otherwise.
     EncoderFrame convert(const FrameView& frame, Bytes&& storage);
