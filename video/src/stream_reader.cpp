@@ -1,6 +1,7 @@
 #include "stream_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <thread>
 
 #include "demuxer_reading.h"
@@ -15,6 +16,8 @@ namespace {
 
 // A decoder that keeps failing without taking any new input is broken for good.
 constexpr int kMaxErrorsWithoutInput = 64;
+// Standard definition, PAL's 720x576, and less.
+constexpr std::int64_t kOneThreadPixels = 720 * 576;
 
 }  // namespace
 
@@ -98,6 +101,13 @@ struct StreamReader::State {
             // it cost H.264 conversions about 4 % more processor time for no gain in speed.
             decoder->thread_count =
                 std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+            // Pictures up to standard definition decode on one thread faster than any encoder
+            // here takes them; threads there only pass every frame between them, waking and
+            // waiting on cores the encoders want (on two cores, conversions of a 640x480 MPEG-4
+            // source took 5 to 15 % longer with them).
+            const std::int64_t pixels =
+                static_cast<std::int64_t>(stream.codecpar->width) * stream.codecpar->height;
+            if (pixels > 0 && pixels <= kOneThreadPixels) decoder->thread_count = 1;
             decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         }
         if ((code = avcodec_open2(decoder.get(), codec, nullptr)) < 0) fail(code);
