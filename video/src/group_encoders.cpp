@@ -53,7 +53,7 @@ struct GroupEncoders::State {
     std::int64_t wakeForSlot = -1;
 
     // Each thread is woken only for what it waits for: a lane for its next frame, the caller for
-    // the packets of the next frame to write (or a failure).
+    // room or for the packets it must write next (or a failure).
     std::mutex mutex;
     std::condition_variable awaitedDone;
     std::optional<VideoError> failure;

@@ -68,9 +68,9 @@ struct OutputWriter::State {
     void submit(Job job, std::int64_t positionMs, bool isVideo);
     void release();
 
-    // Encoding and muxing run on a thread of their own behind the caller, who goes on decoding;
-    // the jobs keep their order, and a failure there (whatever was thrown) surfaces from the
-    // next write or from close.
+    // Encoding and muxing run on a thread of their own behind the caller, who goes on decoding,
+    // unless the video encoder has threads of its own; the jobs keep their order, and a failure
+    // there (whatever was thrown) surfaces from the next write or from close.
     bool synchronous = false;  // jobs run on the caller's thread (no thread, or no need of one)
     std::mutex mutex;
     std::condition_variable_any changed;
