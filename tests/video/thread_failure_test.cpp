@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "ffmpeg_video_file.h"
 #include "tests/video/clips.h"
@@ -58,41 +60,58 @@ TEST(ThreadFailure, TheDecodingThreadsFailureIsRaisedOnceAndNoFrameIsLost) {
     }
 }
 
+// Behind the writer, the thread that fails is the writer's own, or for encoders that encode
+// groups of pictures side by side (on two cores or more), one of theirs.
 TEST(ThreadFailure, TheWritingThreadsFailureIsRaisedOnceAndTheObjectWritesAgain) {
-    auto setUp = [](FfmpegVideoFile& out) {
-        out.SetVideoFormat(160, 120, 25);
-        out.SetAVIVideo(160, 120, 25);
-        out.IncludeAudio(false);
-    };
-    for (const Fault& f : kFaults) {
-        SCOPED_TRACE(f.name);
-        FfmpegVideoFile out;
-        setUp(out);
-        out.Create(test::tempPath("failing.avi"), OutputAvi);
-        out.WriteVideoFrame(test::syntheticFrame(160, 120, 0));  // the writing thread starts
-        armThreadFault(ThreadSite::Writer, f.fault);
-        std::optional<VideoError> failure;
-        for (int i = 1; i < 40 && !failure; ++i) {
+    const struct {
+        const char* name;
+        ThreadSite site;
+        OutputType type;
+        const char* extension;
+    } kOutputs[] = {{"writer", ThreadSite::Writer, OutputAvi, "avi"},
+                    {"encoder group", ThreadSite::EncoderGroup, OutputWmv, "wmv"}};
+    for (const auto& output : kOutputs) {
+        SCOPED_TRACE(output.name);
+        if (output.site == ThreadSite::EncoderGroup && std::thread::hardware_concurrency() < 2)
+            continue;  // one core: one encoder, on the writer's thread
+        auto setUp = [&](FfmpegVideoFile& out) {
+            if (output.type == OutputWmv) out.SetWMVProfileIndex(8);
+            out.SetVideoFormat(160, 120, 25);
+            if (output.type == OutputAvi) out.SetAVIVideo(160, 120, 25);
+            out.IncludeAudio(false);
+        };
+        for (const Fault& f : kFaults) {
+            SCOPED_TRACE(f.name);
+            FfmpegVideoFile out;
+            setUp(out);
+            out.Create(test::tempPath(std::string("failing.") + output.extension), output.type);
+            out.WriteVideoFrame(test::syntheticFrame(160, 120, 0));  // the threads start
+            armThreadFault(output.site, f.fault);
+            std::optional<VideoError> failure;
+            for (int i = 1; i < 40 && !failure; ++i) {
+                try {
+                    out.WriteVideoFrame(test::syntheticFrame(160, 120, i * 40));
+                } catch (const VideoError& error) {
+                    failure = error;
+                }
+            }
             try {
-                out.WriteVideoFrame(test::syntheticFrame(160, 120, i * 40));
+                out.Close();  // says it when no write did, and never a second time
             } catch (const VideoError& error) {
+                EXPECT_FALSE(failure) << "raised again from Close: " << error.description();
                 failure = error;
             }
-        }
-        try {
-            out.Close();  // says it when no write did, and never a second time
-        } catch (const VideoError& error) {
-            EXPECT_FALSE(failure) << "raised again from Close: " << error.description();
-            failure = error;
-        }
-        ASSERT_TRUE(failure);
-        expectDescribed(*failure, kErrorEncode, "Writing", f.reason);
+            ASSERT_TRUE(failure);
+            expectDescribed(*failure, kErrorEncode, "Writing", f.reason);
 
-        const std::string again = test::tempPath("after_failure.avi");
-        out.Create(again, OutputAvi);
-        for (int i = 0; i < 5; ++i) out.WriteVideoFrame(test::syntheticFrame(160, 120, i * 40));
-        out.Close();
-        EXPECT_EQ(test::streamSpan(again, "v").packets, 5);
+            const std::string again =
+                test::tempPath(std::string("after_failure.") + output.extension);
+            setUp(out);
+            out.Create(again, output.type);
+            for (int i = 0; i < 5; ++i) out.WriteVideoFrame(test::syntheticFrame(160, 120, i * 40));
+            out.Close();
+            EXPECT_EQ(test::streamSpan(again, "v").packets, 5);
+        }
     }
 }
 
