@@ -45,7 +45,7 @@ struct GroupEncoders::State {
     int packetsInFlight = 1;   // sent and not yet written: encoded packets are small
     std::int64_t sent = 0;     // frames handed to the lanes
     std::int64_t encoded = 0;  // frames whose encoding finished
-    std::int64_t written = 0;  // frames whose packets went to the sink
+    std::int64_t written = 0;  // frames whose packets went to the sink; the caller's alone
     // The caller, asleep, is woken once `wakeAtEncoded` frames are encoded (room for several
     // frames, not one at a time) or once the frame `wakeForSlot` is, the next it must write.
     bool callerWaits = false;
@@ -174,7 +174,6 @@ void GroupEncoders::State::drain(const PacketSink& sink, bool all) {
         }
         // The sink writes the file, so only this thread calls it, and in the frames' order.
         for (PacketPtr& packet : ready.packets) sink(*packet);
-        std::lock_guard lock(mutex);
         ++written;
     }
 }

@@ -343,11 +343,9 @@ void OutputWriter::State::post(Job job) {
     if (!worker.joinable() && !synchronous) {
         // Encoders on threads of their own take a frame in no time: a thread of the writer's
         // between them and the caller would only add two hand-overs per frame.
-        if (video && video->encodesOnOwnThreads()) synchronous = true;
-    }
-    if (!worker.joinable() && !synchronous) {
+        synchronous = video && video->encodesOnOwnThreads();
         try {
-            worker = std::jthread([this](std::stop_token stop) { work(stop); });
+            if (!synchronous) worker = std::jthread([this](std::stop_token stop) { work(stop); });
         } catch (const std::system_error&) {
             synchronous = true;
         }

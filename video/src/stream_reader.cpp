@@ -96,18 +96,18 @@ struct StreamReader::State {
         if ((code = avcodec_parameters_to_context(decoder.get(), stream.codecpar)) < 0) fail(code);
         decoder->pkt_timebase = stream.time_base;
         if (codecThreads) {
-            // One per core. FFmpeg's own choice adds one more, which on a machine whose cores the
-            // converting and encoding threads keep busy too only competes with them: on two cores
-            // it cost H.264 conversions about 4 % more processor time for no gain in speed.
-            decoder->thread_count =
-                std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
             // Pictures up to standard definition decode on one thread faster than any encoder
             // here takes them; threads there only pass every frame between them, waking and
             // waiting on cores the encoders want (on two cores, conversions of a 640x480 MPEG-4
-            // source took 5 to 15 % longer with them).
+            // source took 5 to 15 % longer with them). Larger ones get one thread per core.
+            // FFmpeg's own choice adds one more, which on a machine whose cores the converting
+            // and encoding threads keep busy too only competes with them: on two cores it cost
+            // H.264 conversions about 4 % more processor time for no gain in speed.
             const std::int64_t pixels =
                 static_cast<std::int64_t>(stream.codecpar->width) * stream.codecpar->height;
-            if (pixels > 0 && pixels <= kOneThreadPixels) decoder->thread_count = 1;
+            const bool small = pixels > 0 && pixels <= kOneThreadPixels;
+            decoder->thread_count =
+                small ? 1 : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
             decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         }
         if ((code = avcodec_open2(decoder.get(), codec, nullptr)) < 0) fail(code);
